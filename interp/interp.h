@@ -1,0 +1,23 @@
+// Table interpolation: INTERP brackets a point in a table and interpolates
+// linearly (mode 1), quadratically (mode 2) or by the not-a-knot cubic spline
+// (mode 3). Tables are passed as pointers to their first element; the code
+// indexes them from 1 as the rules are written.
+#pragma once
+
+namespace hv {
+
+// Stores the value at X0 of the table (X(1..N), Y(1..N)) into YOUT by the
+// given MODE. A point outside the table is reported on the console and leaves
+// YOUT untouched; so does a MODE other than 1, 2 and 3. NDIM is the declared
+// length of X and Y and bounds nothing.
+void INTERP(const int& N, const float* X, const float* Y, const float& X0, float& YOUT,
+            const int& NDIM, const int& MODE);
+
+namespace interp {
+
+// The bracket index K: the last I (1 <= I <= N-1) with X(I) <= X0 <= X(I+1),
+// or 0 when there is none.
+int bracket(int n, const float* x, float x0);
+
+}  // namespace interp
+}  // namespace hv

@@ -1,0 +1,18 @@
+// The not-a-knot cubic spline through a whole table, in static work arrays:
+// built in one step, evaluated in one interval in another.
+#pragma once
+
+namespace hv::interp {
+
+// Capacity of the work arrays TAU and C, in points.
+inline constexpr int N1 = 2000;
+
+// Builds the spline through (X(1..N), Y(1..N)), 2 <= N <= N1, X strictly
+// increasing, replacing whatever the work arrays held.
+void build_spline(int n, const float* x, const float* y);
+
+// The value at x0 of the spline's piece on interval k (1 <= k <= N-1) of the
+// last table built.
+float eval_spline(int k, float x0);
+
+}  // namespace hv::interp

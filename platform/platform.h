@@ -1,0 +1,81 @@
+// The operating-system layer: raw standard streams, the report file, the
+// command interpreter, floating-point traps and process exit.
+//
+// Every call returns what went wrong, if anything, and prints nothing: the
+// error end in records/ is the one place that turns a failure into a report.
+// One implementation per system (posix.cpp, win32.cpp), chosen by the build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace hv::platform {
+
+// What a call could not do, in the few kinds the run-time reports tell apart.
+enum class Fault {
+    none,
+    end_of_input,   // a read returned no bytes (or the writer of a pipe has gone)
+    disk_full,      // no space left for a write
+    access_denied,  // the system refused the access (permissions, lock, read-only handle)
+    other,          // anything else
+};
+
+enum class Stream { input = 0, output = 1, error = 2 };
+
+// Floating-point faults that are trapped.
+enum class FpFault { invalid, divide_by_zero, overflow };
+using FpHandler = void (*)(FpFault);
+
+// Prepares the process: standard streams raw and untranslated, a write to a
+// pipe without reader fails instead of ending the process, and trapping of
+// invalid operations, division by zero and overflow is on. A trapped fault
+// calls `on_fault`, which must not return.
+void start(FpHandler on_fault);
+
+// Whether the stream is a character device (a console or the null device);
+// a file or a pipe is not. Decided once, at start().
+bool is_character_device(Stream s);
+
+struct ReadResult {
+    std::size_t count;  // bytes placed in the buffer
+    Fault fault;        // none, end_of_input (count 0) or other
+};
+
+// One read of at most `max` bytes from standard input. From a console a read
+// returns (part of) one typed line, ending in CR LF as a Windows console gives
+// it: a line that reaches `max` bytes keeps the rest of its line end for the
+// next read.
+ReadResult read_input(char* buffer, std::size_t max);
+
+// Writes all bytes to standard output or standard error.
+Fault write_stream(Stream s, const char* bytes, std::size_t count);
+
+// The report file. Names are relative to the current directory.
+struct File {
+    std::intptr_t handle = -1;
+    bool readable = false;
+    bool writable = false;
+};
+
+// Opens the named file shared with other processes: read-write, else read
+// only, else write only. A missing file is first created empty, and then
+// `created` is true.
+Fault open_file(const char* name, File& file, bool& created);
+
+// Cuts the file to length 0 (an empty file is left alone).
+Fault empty_file(File& file);
+
+Fault write_file(File& file, const char* bytes, std::size_t count);
+
+Fault close_file(File& file);
+
+// Starts the command interpreter (COMSPEC, else cmd.exe through the search
+// path) with "/c" and `command_line`, inheriting the standard streams,
+// environment and directory, and waits for it. False when none could be
+// started; the interpreter's own exit status is not reported.
+bool run_interpreter(const char* command_line);
+
+// Ends the process with the given status, without running any exit hooks.
+[[noreturn]] void exit_process(int status);
+
+}  // namespace hv::platform

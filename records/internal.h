@@ -1,0 +1,20 @@
+// Shared between the files of records/ only.
+#pragma once
+
+#include <cstddef>
+
+namespace hv::records::detail {
+
+// Writes bytes to standard output for the statement under way: a write that
+// finds the disk full or is refused takes the error end; any other failed
+// write is ignored.
+void put_console_bytes(const char* bytes, std::size_t count);
+
+// Whether standard input and standard output are both character devices, so
+// that the input unit and the console unit share one console record.
+bool console_is_shared();
+
+// Clears the input buffer of the input unit; called by start().
+void reset_input();
+
+}  // namespace hv::records::detail
