@@ -38,6 +38,10 @@ enum class Verb { read, write, open, close };
 // name ("CON", or the report file's name). The name must outlive the statement.
 void begin_statement(Verb verb, std::string_view unit_name);
 
+// Writes the run-time error report of a failure in the statement under way to
+// standard error, and nothing else.
+void write_error_report(Failure failure);
+
 // Writes the run-time error report for the statement under way to standard
 // error, runs end of run and ends the process with status 1.
 [[noreturn]] void error_end(Failure failure);

@@ -14,7 +14,9 @@ void put_console_bytes(const char* bytes, std::size_t count);
 // that the input unit and the console unit share one console record.
 bool console_is_shared();
 
-// Clears the input buffer of the input unit; called by start().
+// Clear the state of the input unit and of the ends of the run; called by
+// start().
 void reset_input();
+void reset_end();
 
 }  // namespace hv::records::detail

@@ -1,0 +1,213 @@
+// The operating-system layer on POSIX systems.
+//
+// The program's rules are those of a Windows console process; this file gives
+// a Linux terminal the same face: a typed line arrives ending in CR LF, and a
+// pipe whose reader has gone makes writes fail instead of ending the process.
+#include <cerrno>
+#include <cfenv>
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace hv::platform {
+
+namespace {
+
+bool input_is_device = false;
+bool output_is_device = false;
+
+// A console line end split by the size of a read: its LF is given first by
+// the next read.
+bool line_feed_owed = false;
+
+FpHandler fp_handler = nullptr;
+
+bool is_device(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void on_sigfpe(int, siginfo_t* info, void*) {
+    FpFault fault = FpFault::invalid;
+    if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) fault = FpFault::divide_by_zero;
+    if (info->si_code == FPE_FLTOVF) fault = FpFault::overflow;
+    fp_handler(fault);
+    _exit(1);  // the handler ends the process; never resume the faulting operation
+}
+
+Fault fault_from_errno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+            return Fault::disk_full;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+            return Fault::access_denied;
+        default:
+            return Fault::other;
+    }
+}
+
+// A handle opened without the access a call needs is refused the way Windows
+// refuses it, as access denied.
+Fault file_fault(const File& file, int err, bool needs_write) {
+    if ((err == EBADF || err == EINVAL) && needs_write && !file.writable) return Fault::access_denied;
+    return fault_from_errno(err);
+}
+
+Fault write_all(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fault_from_errno(errno);
+        }
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return Fault::none;
+}
+
+bool spawn_and_wait(const char* program, const char* command_line) {
+    char slash_c[] = "/c";
+    char* argv[] = {const_cast<char*>(program), slash_c, const_cast<char*>(command_line), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+}  // namespace
+
+void start(FpHandler on_fault) {
+    std::signal(SIGPIPE, SIG_IGN);
+    input_is_device = is_device(0);
+    output_is_device = is_device(1);
+    line_feed_owed = false;
+
+    fp_handler = on_fault;
+    struct sigaction action {};
+    action.sa_sigaction = on_sigfpe;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, nullptr);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+
+bool is_character_device(Stream s) {
+    if (s == Stream::input) return input_is_device;
+    if (s == Stream::output) return output_is_device;
+    return is_device(2);
+}
+
+ReadResult read_input(char* buffer, std::size_t max) {
+    if (max == 0) return {0, Fault::none};
+    if (input_is_device && line_feed_owed) {
+        line_feed_owed = false;
+        buffer[0] = '\n';
+        return {1, Fault::none};
+    }
+    ssize_t n;
+    do {
+        n = ::read(0, buffer, max);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return {0, Fault::other};
+    if (n == 0) return {0, Fault::end_of_input};
+
+    std::size_t count = static_cast<std::size_t>(n);
+    // A terminal ends a typed line with LF; a console gives CR LF.
+    if (input_is_device && buffer[count - 1] == '\n') {
+        buffer[count - 1] = '\r';
+        if (count < max) {
+            buffer[count++] = '\n';
+        } else {
+            line_feed_owed = true;
+        }
+    }
+    return {count, Fault::none};
+}
+
+Fault write_stream(Stream s, const char* bytes, std::size_t count) {
+    return write_all(s == Stream::error ? 2 : 1, bytes, count);
+}
+
+Fault open_file(const char* name, File& file, bool& created) {
+    created = false;
+    file = File{};
+    struct stat st {};
+    if (stat(name, &st) != 0 && errno == ENOENT) {
+        const int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return fault_from_errno(errno);
+        file = File{fd, true, true};
+        created = true;
+        return Fault::none;
+    }
+    const struct {
+        int flags;
+        bool readable, writable;
+    } tries[] = {{O_RDWR, true, true}, {O_RDONLY, true, false}, {O_WRONLY, false, true}};
+    int err = 0;
+    for (const auto& t : tries) {
+        const int fd = ::open(name, t.flags | O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            continue;
+        }
+        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a directory is no report file
+            ::close(fd);
+            err = EISDIR;
+            continue;
+        }
+        file = File{fd, t.readable, t.writable};
+        return Fault::none;
+    }
+    return fault_from_errno(err);
+}
+
+Fault empty_file(File& file) {
+    const int fd = static_cast<int>(file.handle);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return fault_from_errno(errno);
+    if (st.st_size == 0) return Fault::none;
+    if (ftruncate(fd, 0) != 0) return file_fault(file, errno, true);
+    if (lseek(fd, 0, SEEK_SET) < 0) return fault_from_errno(errno);
+    return Fault::none;
+}
+
+Fault write_file(File& file, const char* bytes, std::size_t count) {
+    const Fault f = write_all(static_cast<int>(file.handle), bytes, count);
+    if (f == Fault::other && !file.writable) return Fault::access_denied;
+    return f;
+}
+
+Fault close_file(File& file) {
+    const int fd = static_cast<int>(file.handle);
+    file = File{};
+    if (::close(fd) != 0 && errno != EINTR) return fault_from_errno(errno);
+    return Fault::none;
+}
+
+bool run_interpreter(const char* command_line) {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && *comspec != '\0' && spawn_and_wait(comspec, command_line)) return true;
+    return spawn_and_wait("cmd.exe", command_line);
+}
+
+void exit_process(int status) { _exit(status); }
+
+}  // namespace hv::platform
