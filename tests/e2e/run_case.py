@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case of hidroveri and compares every byte.
+
+    run_case.py CASE_DIR [--platform linux|windows] -- PROGRAM [ARG...]
+
+A case is a folder (see README.md beside this file):
+  stdin      bytes given on standard input (absent: no bytes)
+  stdout     expected standard output (absent: nothing)
+  stderr     expected standard error (absent: nothing)
+  status     expected exit status (absent: 0)
+  before/    files laid in the empty working directory before the run
+  after/     the whole working directory expected after the run
+  options    one setting per line, "name: value" (see README.md)
+"""
+import os
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+
+def read_options(case):
+    options = {}
+    path = os.path.join(case, "options")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    name, _, value = line.partition(":")
+                    options.setdefault(name.strip(), []).append(value.strip())
+    return options
+
+
+def read_bytes(path, default=b""):
+    if not os.path.exists(path):
+        return default
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def snapshot(root):
+    """Every file and folder below root, as {relative path: bytes or None}."""
+    found = {}
+    for folder, dirs, files in os.walk(root):
+        for d in dirs:
+            path = os.path.join(folder, d)
+            os.chmod(path, 0o755)
+            found[os.path.relpath(path, root) + "/"] = None
+        for name in files:
+            path = os.path.join(folder, name)
+            os.chmod(path, 0o644)
+            found[os.path.relpath(path, root)] = read_bytes(path)
+    return found
+
+
+def run_on_terminal(command, stdin_bytes, env, cwd):
+    """Standard input and output on a pseudo-terminal with output processing
+    and echo off, so the master sees exactly the program's bytes."""
+    master, slave = pty.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[1] &= ~termios.OPOST
+    attrs[3] &= ~termios.ECHO
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    proc = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                            env=env, cwd=cwd, start_new_session=True)
+    os.close(slave)
+    out = bytearray()
+    pending = list(stdin_bytes.splitlines(keepends=True))
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.2)
+        if ready:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
+        elif pending:
+            # Type the next line once the program has gone quiet.
+            os.write(master, pending.pop(0))
+        elif proc.poll() is not None:
+            break
+    os.close(master)
+    err = proc.stderr.read()
+    proc.wait(timeout=10)
+    return proc.returncode, bytes(out), err
+
+
+def run(case, command, platform):
+    options = read_options(case)
+    if platform in options.get("skip-on", []):
+        print(f"skipped on {platform}: {', '.join(options.get('why', ['(no reason given)']))}")
+        return 0
+
+    stdin_bytes = read_bytes(os.path.join(case, "stdin"))
+    want_out = read_bytes(os.path.join(case, "stdout"))
+    want_err = read_bytes(os.path.join(case, "stderr"))
+    want_status = int(read_bytes(os.path.join(case, "status"), b"0").strip())
+
+    work = tempfile.mkdtemp(prefix="hv-e2e-")
+    try:
+        before = os.path.join(case, "before")
+        if os.path.isdir(before):
+            shutil.copytree(before, work, dirs_exist_ok=True)
+        for setting in options.get("mode", []):
+            name, mode = setting.split()
+            os.chmod(os.path.join(work, name), int(mode, 8))
+
+        env = dict(os.environ)
+        env.pop("COMSPEC", None)
+        for setting in options.get("env", []):
+            name, _, value = setting.partition("=")
+            env[name] = value.replace("{work}", work)
+        if "drop-dac" in options:
+            # As root, file permissions bind only without these capabilities.
+            command = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"] + command
+
+        stdout_kind = options.get("stdout", ["pipe"])[0]
+        stdin_kind = options.get("stdin", ["pipe"])[0]
+        if stdin_kind == "tty":
+            status, out, err = run_on_terminal(command, stdin_bytes, env, work)
+        else:
+            stdin_file = tempfile.TemporaryFile()
+            stdin_file.write(stdin_bytes)
+            stdin_file.seek(0)
+            stdin_arg = stdin_file if stdin_kind == "file" else subprocess.PIPE
+            stdout_arg, out_path = subprocess.PIPE, None
+            if stdout_kind == "full":
+                stdout_arg = open("/dev/full", "wb")
+            elif stdout_kind == "file":
+                out_path = os.path.join(tempfile.gettempdir(), f"hv-out-{os.getpid()}")
+                stdout_arg = open(out_path, "wb")
+            elif stdout_kind == "gone":
+                reader, writer = os.pipe()
+                os.close(reader)  # no reader: every write fails
+                stdout_arg = writer
+            proc = subprocess.Popen(command, stdin=stdin_arg, stdout=stdout_arg,
+                                    stderr=subprocess.PIPE, env=env, cwd=work)
+            out, err = proc.communicate(stdin_bytes if stdin_arg is subprocess.PIPE else None,
+                                        timeout=60)
+            status = proc.returncode
+            if stdout_kind == "gone":
+                os.close(stdout_arg)
+            elif stdout_kind in ("full", "file"):
+                stdout_arg.close()
+            if out_path:
+                out = read_bytes(out_path)
+                os.remove(out_path)
+            if stdout_kind in ("full", "gone"):
+                out = b""
+        after = snapshot(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    want_after = {}
+    after_dir = os.path.join(case, "after")
+    if os.path.isdir(after_dir):
+        want_after = snapshot(after_dir)
+
+    failures = []
+    if status != want_status:
+        failures.append(f"exit status {status}, expected {want_status}")
+    for name, got, want in (("stdout", out, want_out), ("stderr", err, want_err)):
+        if got != want:
+            failures.append(f"{name} differs:\n  got      {got!r}\n  expected {want!r}")
+    for name in sorted(set(after) | set(want_after)):
+        if after.get(name, b"<missing>") != want_after.get(name, b"<missing>"):
+            failures.append(f"working directory, {name} differs:\n"
+                            f"  got      {after.get(name, '<missing>')!r}\n"
+                            f"  expected {want_after.get(name, '<missing>')!r}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+def main(argv):
+    if "--" not in argv:
+        print(__doc__)
+        return 2
+    split = argv.index("--")
+    args, command = argv[1:split], argv[split + 1:]
+    platform = "linux"
+    if "--platform" in args:
+        platform = args[args.index("--platform") + 1]
+    return run(args[0], command, platform)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
