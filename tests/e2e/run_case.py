@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case of hidroveri and compares every byte.
 
-    run_case.py CASE_DIR [--platform linux|windows] -- PROGRAM [ARG...]
+    run_case.py CASE_DIR [--platform linux|windows] [--record] -- PROGRAM [ARG...]
+
+--record writes what the run gave into the case folder instead of comparing:
+for making a new case, whose every byte must then be checked by hand.
 
 A case is a folder (see README.md beside this file):
   stdin      bytes given on standard input (absent: no bytes)
@@ -60,11 +63,11 @@ def snapshot(root):
 
 def run_on_terminal(command, stdin_bytes, env, cwd):
     """Standard input and output on a pseudo-terminal with output processing
-    and echo off, so the master sees exactly the program's bytes."""
+    off, so the master sees exactly the program's bytes. Echo stays on: the
+    typed lines show where the program's output stood when it read them."""
     master, slave = pty.openpty()
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST
-    attrs[3] &= ~termios.ECHO
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
     proc = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                             env=env, cwd=cwd, start_new_session=True)
@@ -93,7 +96,27 @@ def run_on_terminal(command, stdin_bytes, env, cwd):
     return proc.returncode, bytes(out), err
 
 
-def run(case, command, platform):
+def record(case, status, out, err, after_work):
+    for name, data in (("stdout", out), ("stderr", err)):
+        path = os.path.join(case, name)
+        if data:
+            with open(path, "wb") as f:
+                f.write(data)
+        elif os.path.exists(path):
+            os.remove(path)
+    status_path = os.path.join(case, "status")
+    if status:
+        with open(status_path, "w") as f:
+            f.write(f"{status}\n")
+    elif os.path.exists(status_path):
+        os.remove(status_path)
+    after_dir = os.path.join(case, "after")
+    shutil.rmtree(after_dir, ignore_errors=True)
+    if os.listdir(after_work):
+        shutil.copytree(after_work, after_dir)
+
+
+def run(case, command, platform, recording=False):
     options = read_options(case)
     if platform in options.get("skip-on", []):
         print(f"skipped on {platform}: {', '.join(options.get('why', ['(no reason given)']))}")
@@ -156,6 +179,9 @@ def run(case, command, platform):
             if stdout_kind in ("full", "gone"):
                 out = b""
         after = snapshot(work)
+        if recording:
+            record(case, status, out, err, work)
+            return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -186,10 +212,12 @@ def main(argv):
         return 2
     split = argv.index("--")
     args, command = argv[1:split], argv[split + 1:]
+    if os.path.exists(command[0]):
+        command[0] = os.path.abspath(command[0])  # the run happens in its own folder
     platform = "linux"
     if "--platform" in args:
         platform = args[args.index("--platform") + 1]
-    return run(args[0], command, platform)
+    return run(args[0], command, platform, "--record" in args)
 
 
 if __name__ == "__main__":
