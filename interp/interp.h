@@ -7,9 +7,13 @@
 namespace hv {
 
 // Stores the value at X0 of the table (X(1..N), Y(1..N)) into YOUT by the
-// given MODE. A point outside the table is reported on the console and leaves
-// YOUT untouched; so does a MODE other than 1, 2 and 3. NDIM is the declared
-// length of X and Y and bounds nothing.
+// given MODE. A point outside the table (NaN included) is reported on the
+// console and leaves YOUT untouched. A step |Y(K) - Y(K+1)| below 0.00001 in
+// the bracket gives Y(K) in every mode. Otherwise YOUT is left untouched, with
+// nothing written, for a MODE other than 1, 2 and 3, for N < 2 (no interval),
+// and in modes 1 and 2 for N = 2 (no three-point stencil); mode 3 with
+// N > N1 pauses first. NDIM is the declared length of X and Y and bounds
+// nothing.
 void INTERP(const int& N, const float* X, const float* Y, const float& X0, float& YOUT,
             const int& NDIM, const int& MODE);
 

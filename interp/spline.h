@@ -7,8 +7,10 @@ namespace hv::interp {
 // Capacity of the work arrays TAU and C, in points.
 inline constexpr int N1 = 2000;
 
-// Builds the spline through (X(1..N), Y(1..N)), 2 <= N <= N1, X strictly
-// increasing, replacing whatever the work arrays held.
+// Builds the spline through (X(1..N), Y(1..N)), replacing whatever the work
+// arrays held. The caller sees to 2 <= N <= N1 (INTERP pauses and gives no
+// value for a longer table); X must be strictly increasing: two equal
+// abscissae divide by zero.
 void build_spline(int n, const float* x, const float* y);
 
 // The value at x0 of the spline's piece on interval k (1 <= k <= N-1) of the
