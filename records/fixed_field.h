@@ -12,6 +12,8 @@ inline constexpr int max_field_width = 40;
 // half up to 17 significant digits and then to at most 7 shown digits; no zero
 // stands before the point; a value that does not fit gives asterisks;
 // infinities and NaNs give "1#INF", "1#IND" or "1#QNAN" padded with ".".
+// Raises none of the trapped floating-point exceptions, whatever the bit
+// pattern (a signalling NaN included), and allocates nothing.
 void format_fixed(float value, int width, int decimals, char* out);
 
 }  // namespace hv::records
