@@ -194,6 +194,31 @@ TEST_F(Records, ConnectTrimsTheNameAndReportsAFailureNamingTheFile) {
               "- access to the file or device is denied\r\n");
 }
 
+TEST_F(Records, ConnectAndDisconnectFailures) {
+    struct Case {
+        const char* what;
+        Fault open_fault, close_fault;
+        const char* err;
+    } cases[] = {
+        {"open", Fault::other, Fault::none,
+         "\r\nrun-time error F6416: OPEN(HIDROVERILERI.TXT)\r\n- file cannot be opened\r\n"},
+        {"close", Fault::none, Fault::other,
+         "\r\nrun-time error F6417: CLOSE(HIDROVERILERI.TXT)\r\n- file cannot be closed\r\n"},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        report_file().open_fault = c.open_fault;
+        report_file().close_fault = c.close_fault;
+        start_run();
+        const int status = exit_status_of([] {
+            connect_report(Unit::report, report_name);
+            disconnect_report(Unit::report);
+        });
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_EQ(err(), c.err) << c.what;
+    }
+}
+
 TEST_F(Records, AReadOnlyReportFileEndsTheRunAndKeepsItsContent) {
     report_file().content = "old report";
     report_file().writable = false;

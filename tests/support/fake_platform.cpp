@@ -74,6 +74,7 @@ Fault open_file(const char* name, File& file, bool& created) {
         created = true;
     }
     const fake::FakeFile& f = it->second;
+    if (f.open_fault != Fault::none) return f.open_fault;
     if (f.directory || (!f.readable && !f.writable)) return Fault::access_denied;
     file.handle = fake::next_handle++;
     file.readable = f.readable;
@@ -108,10 +109,13 @@ Fault write_file(File& file, const char* bytes, std::size_t count) {
 }
 
 Fault close_file(File& file) {
-    if (fake::handles.erase(file.handle) == 0) return Fault::other;
+    const fake::FakeFile* f = lookup(file);
+    if (f == nullptr) return Fault::other;
+    const Fault fault = f->close_fault;
+    fake::handles.erase(file.handle);
     --the_state.open_files;
     file = File{};
-    return Fault::none;
+    return fault;
 }
 
 bool run_interpreter(const char* command_line) {

@@ -23,6 +23,8 @@ struct FakeFile {
     bool writable = true;   // an open for writing succeeds
     bool directory = false; // every open fails with access denied
     platform::Fault write_fault = platform::Fault::none;  // every write fails so
+    platform::Fault open_fault = platform::Fault::none;   // every open fails so
+    platform::Fault close_fault = platform::Fault::none;  // closing fails so (the handle goes all the same)
 };
 
 struct State {
