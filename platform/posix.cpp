@@ -25,6 +25,11 @@ namespace {
 bool input_is_device = false;
 bool output_is_device = false;
 
+// Standard streams the process was started without. Their numbers are held
+// by /dev/null, so that the report file can never be opened as one of them;
+// reads and writes on them still fail as on a closed stream.
+bool stream_closed[3] = {};
+
 // A console line end split by the size of a read: its LF is given first by
 // the next read.
 bool line_feed_owed = false;
@@ -33,7 +38,15 @@ FpHandler fp_handler = nullptr;
 
 bool is_device(int fd) {
     struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+    return !stream_closed[fd] && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void hold_closed_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        stream_closed[fd] = fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+        // The lowest free number is this one: the lower ones are open or held.
+        if (stream_closed[fd]) ::open("/dev/null", O_RDWR);
+    }
 }
 
 void on_sigfpe(int, siginfo_t* info, void*) {
@@ -68,6 +81,7 @@ Fault file_fault(const File& file, int err, bool needs_write) {
 }
 
 Fault write_all(int fd, const char* bytes, std::size_t count) {
+    if (fd <= 2 && stream_closed[fd]) return Fault::other;
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
         if (n < 0) {
@@ -95,6 +109,7 @@ bool spawn_and_wait(const char* program, const char* command_line) {
 
 void start(FpHandler on_fault) {
     std::signal(SIGPIPE, SIG_IGN);
+    hold_closed_streams();
     input_is_device = is_device(0);
     output_is_device = is_device(1);
     line_feed_owed = false;
@@ -122,6 +137,7 @@ ReadResult read_input(char* buffer, std::size_t max) {
         buffer[0] = '\n';
         return {1, Fault::none};
     }
+    if (stream_closed[0]) return {0, Fault::other};
     ssize_t n;
     do {
         n = ::read(0, buffer, max);

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ make python3          # the build
   libgtest-dev libgmock-dev libbenchmark-dev  # unit tests and benchmarks
   util-linux                                  # setpriv, for the permission cases
+  time                                        # peak memory in the process benchmark
   clang-14 libclang-rt-14-dev                 # sanitizers and fuzzing
   googletest g++-mingw-w64-x86-64 wine wine64 # the Windows build, tested under wine
   python3-iapws python3-gsw python3-matplotlib python3-scipy  # accuracy check, comparisons

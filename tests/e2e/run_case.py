@@ -112,7 +112,7 @@ def record(case, status, out, err, after_work):
         os.remove(status_path)
     after_dir = os.path.join(case, "after")
     shutil.rmtree(after_dir, ignore_errors=True)
-    if os.listdir(after_work):
+    if os.path.isdir(after_work) and os.listdir(after_work):  # a case may remove it
         shutil.copytree(after_work, after_dir)
 
 
@@ -147,6 +147,7 @@ def run(case, command, platform, recording=False):
 
         stdout_kind = options.get("stdout", ["pipe"])[0]
         stdin_kind = options.get("stdin", ["pipe"])[0]
+        stderr_kind = options.get("stderr", ["pipe"])[0]
         if stdin_kind == "tty":
             status, out, err = run_on_terminal(command, stdin_bytes, env, work)
         else:
@@ -155,6 +156,16 @@ def run(case, command, platform, recording=False):
             stdin_file.seek(0)
             stdin_arg = stdin_file if stdin_kind == "file" else subprocess.PIPE
             stdout_arg, out_path = subprocess.PIPE, None
+            stderr_arg = subprocess.PIPE
+            closed = []  # standard streams the program starts without
+            if stdin_kind == "closed":
+                stdin_arg = subprocess.DEVNULL
+                closed.append(0)
+            if stdout_kind == "closed":
+                stdout_arg = subprocess.DEVNULL
+                closed.append(1)
+            if stderr_kind == "full":
+                stderr_arg = open("/dev/full", "wb")
             if stdout_kind == "full":
                 stdout_arg = open("/dev/full", "wb")
             elif stdout_kind == "file":
@@ -165,10 +176,14 @@ def run(case, command, platform, recording=False):
                 os.close(reader)  # no reader: every write fails
                 stdout_arg = writer
             proc = subprocess.Popen(command, stdin=stdin_arg, stdout=stdout_arg,
-                                    stderr=subprocess.PIPE, env=env, cwd=work)
+                                    stderr=stderr_arg, env=env, cwd=work,
+                                    preexec_fn=(lambda: [os.close(fd) for fd in closed]) if closed else None)
             out, err = proc.communicate(stdin_bytes if stdin_arg is subprocess.PIPE else None,
                                         timeout=60)
+            out, err = out or b"", err or b""
             status = proc.returncode
+            if stderr_kind == "full":
+                stderr_arg.close()
             if stdout_kind == "gone":
                 os.close(stdout_arg)
             elif stdout_kind in ("full", "file"):
