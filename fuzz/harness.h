@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cfenv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "records/records.h"
@@ -54,6 +56,23 @@ inline void type_lines(fake::State& os, std::string_view bytes) {
         os.reads.emplace_back(bytes.substr(0, n));
         bytes.remove_prefix(n);
     }
+}
+
+// The first byte of a fuzz input chooses console (odd) or pipe (even); the
+// rest is standard input, typed or piped. Starts the process with it.
+struct Input {
+    bool console;
+    std::string_view bytes;
+};
+inline Input start_with_input(const std::uint8_t* data, std::size_t size) {
+    const Input in{(data[0] & 1) != 0, {reinterpret_cast<const char*>(data + 1), size - 1}};
+    fake::State& os = start_process(in.console);
+    if (in.console) {
+        type_lines(os, in.bytes);
+    } else {
+        fake::set_pipe_input(std::string(in.bytes));
+    }
+    return in;
 }
 
 // Runs `body` as the rest of the process: the exit status if it ended the

@@ -47,15 +47,8 @@ std::optional<std::string> pipe_command(std::string_view in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const bool console = (data[0] & 1) != 0;
-    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    fake::State& os = fuzz::start_process(console);
-    if (console) {
-        fuzz::type_lines(os, input);
-    } else {
-        fake::set_pipe_input(std::string(input));
-    }
+    const auto [console, input] = fuzz::start_with_input(data, size);
+    fake::State& os = fake::state();
     const int status = fuzz::run_process([] { records::pause(); });
 
     check(os.out == pause_text, "the pause writes its text and nothing else");
