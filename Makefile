@@ -4,7 +4,7 @@ BUILD ?= build/release
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DHV_WERROR=$(WERROR)
 
-.PHONY: run build test accuracy clean
+.PHONY: run build test accuracy clean windows
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -21,5 +21,15 @@ test:
 accuracy: build
 	/usr/bin/python3 tools/accuracy/accuracy.py $(BUILD)/driver/hidroveri --docs docs
 
+# The Windows program, cross-compiled with MinGW-w64: out/hidroveri.exe, one
+# static .exe that needs no DLL beyond those every Windows has.
+WIN_BUILD ?= build/windows
+windows:
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
+	cmake --build $(WIN_BUILD) --target hidroveri
+	mkdir -p out
+	x86_64-w64-mingw32-strip -o out/hidroveri.exe $(WIN_BUILD)/driver/hidroveri.exe
+
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) $(WIN_BUILD) build-* out

@@ -13,3 +13,6 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
 
 echo "== Sanitizers and fuzzing (clang 14)"
 WERROR="$werror" JOBS="$jobs" tools/sanitize-and-fuzz.sh
+
+echo "== Windows build (MinGW-w64, under wine)"
+WERROR="$werror" JOBS="$jobs" tools/test-windows.sh

@@ -8,6 +8,7 @@
 #include "interp/interp.h"
 #include "records/end.h"
 #include "records/records.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ TEST(InterpFaultDeathTest, EqualAbscissaeEndTheRunWithM6103) {
             INTERP(4, x, y, 0.5f, yout, 4, 3);
         },
         ExitedWithCode(1),
-        ::testing::Eq(std::string("\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n")));
+        ::testing::Eq(hv::test::as_captured(
+            "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n")));
 }
 
 // A NaN point is reported like any point outside the table: no comparison

@@ -11,6 +11,7 @@
 #include "records/input.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/host.h"
 
 namespace hv {
 namespace {
@@ -472,9 +473,9 @@ TEST_F(ReadTest, ConversionUnderTraps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         pipe(c.input);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+        test::enable_fp_traps();
         check(c);
-        fedisableexcept(FE_ALL_EXCEPT);
+        test::disable_fp_traps();
     }
 }
 
