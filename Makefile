@@ -7,7 +7,7 @@ CMAKE_FLAGS = -G Ninja -DHV_WERROR=$(WERROR)
 .PHONY: run build test accuracy clean windows
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) --target hidroveri
 
 run: build
