@@ -4,7 +4,7 @@ BUILD ?= build/release
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DHV_WERROR=$(WERROR)
 
-.PHONY: run build test accuracy clean windows
+.PHONY: run build test bench accuracy clean windows
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
@@ -16,6 +16,13 @@ run: build
 test:
 	tools/install-deps.sh
 	WERROR=$(WERROR) tools/test-all.sh
+
+# Google Benchmarks of the hot routines, then whole runs as processes.
+bench:
+	cmake -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_BENCH=ON -DHV_TESTS=OFF >/dev/null
+	cmake --build build/bench
+	for b in interp_bench water_bench records_bench; do build/bench/bench/$$b; done
+	bench/process/run.sh
 
 # Regenerates docs/accuracy.md and docs/accuracy.png from a release build.
 accuracy: build
