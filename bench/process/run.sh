@@ -3,12 +3,12 @@
 #
 #   bench/process/run.sh [RUNS]      (default 200; SciPy gets RUNS/10, at least 20)
 #
-# Builds the program (Release) in build-hbench, then measure.py times it fed
+# Builds the program (Release) in build/process, then measure.py times it fed
 # "20\n\n" through a pipe against floor.c (the same bytes, one write each) and
 # scipy_report.py (the same report with SciPy's not-a-knot CubicSpline), and
 # prints median wall and CPU times, their ratios and the peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-hbench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
-cmake --build build-hbench --target hidroveri >/dev/null
-exec /usr/bin/python3 bench/process/measure.py build-hbench "${1:-200}"
+cmake -S . -B build/process -G Ninja -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
+cmake --build build/process --target hidroveri >/dev/null
+exec /usr/bin/python3 bench/process/measure.py build/process "${1:-200}"
