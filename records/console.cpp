@@ -2,6 +2,7 @@
 // pending line, and the report connection with its 1024-byte buffer. Also the
 // list records, which need nothing but these.
 #include <cstring>
+#include <optional>
 
 #include "platform/platform.h"
 #include "records/end.h"
@@ -96,14 +97,27 @@ platform::Fault flush_report() {
     return platform::write_file(report.file, report.buffer, n);
 }
 
-[[noreturn]] void fail(platform::Fault fault) {
-    error_end(fault == platform::Fault::disk_full ? Failure::disk_full : Failure::access_denied);
+// The failure a failed write reports: lack of space or of access ends the
+// run; any other failure is ignored and output goes on.
+std::optional<Failure> write_failure(platform::Fault fault) {
+    if (fault == platform::Fault::disk_full) return Failure::disk_full;
+    if (fault == platform::Fault::access_denied) return Failure::access_denied;
+    return std::nullopt;
 }
 
-// A failed write ends the run for lack of space or of access; any other
-// failure is ignored and output goes on.
 void check_write(platform::Fault fault) {
-    if (fault == platform::Fault::disk_full || fault == platform::Fault::access_denied) fail(fault);
+    if (const auto failure = write_failure(fault)) error_end(*failure);
+}
+
+// Writes what the report buffer holds and closes the file, which stays on
+// disk. The unit is disconnected whatever happens; the failure to report, if
+// any, is returned.
+std::optional<Failure> close_report() {
+    begin_statement(Verb::close, report.unit_name());
+    report.connected = false;
+    if (const auto failure = write_failure(flush_report())) return failure;
+    if (platform::close_file(report.file) != platform::Fault::none) return Failure::close_failed;
+    return std::nullopt;
 }
 
 void put_report(char c) {
@@ -131,8 +145,6 @@ void put_console_bytes(const char* bytes, std::size_t count) {
     if (count == 0) return;
     check_write(platform::write_stream(platform::Stream::output, bytes, count));
 }
-
-bool console_is_shared() { return shared_console; }
 
 void Record::place(char c) {
     for (; pending_blanks_ > 0; --pending_blanks_) {
@@ -225,10 +237,7 @@ void connect_report(Unit, std::string_view name) {
 
 void disconnect_report(Unit) {
     if (!report.connected) return;
-    begin_statement(Verb::close, report.unit_name());
-    report.connected = false;
-    check_write(flush_report());
-    if (platform::close_file(report.file) != platform::Fault::none) error_end(Failure::close_failed);
+    if (const auto failure = close_report()) error_end(*failure);
 }
 
 void end_pending_console_line() {
@@ -249,15 +258,8 @@ void end_of_run() {
     if (report.connected) {
         // A failure here is reported on its own and ends end of run; the end
         // already under way keeps its exit status.
-        begin_statement(Verb::close, report.unit_name());
-        report.connected = false;
-        platform::Fault fault = flush_report();
-        if (fault == platform::Fault::disk_full || fault == platform::Fault::access_denied) {
-            write_error_report(fault == platform::Fault::disk_full ? Failure::disk_full : Failure::access_denied);
-            return;
-        }
-        if (platform::close_file(report.file) != platform::Fault::none) {
-            write_error_report(Failure::close_failed);
+        if (const auto failure = close_report()) {
+            write_error_report(*failure);
             return;
         }
     }

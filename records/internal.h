@@ -10,10 +10,6 @@ namespace hv::records::detail {
 // write is ignored.
 void put_console_bytes(const char* bytes, std::size_t count);
 
-// Whether standard input and standard output are both character devices, so
-// that the input unit and the console unit share one console record.
-bool console_is_shared();
-
 // Clear the state of the input unit and of the ends of the run; called by
 // start().
 void reset_input();
