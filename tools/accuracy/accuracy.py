@@ -9,15 +9,23 @@ directory (every run writes HIDROVERILERI.TXT). Reads the six values off the
 console report and compares each with its reference (references.py), in
 units of the last displayed digit. Prints a summary table.
 
+At every whole degree on the grid it also compares the six displayed values
+with the table rows the program interpolates (water/tables.cpp, the decimals
+of the ITTC 2011 tables) rounded to the displayed digits, and exits with
+status 1 if any differs. Where a table entry lies exactly halfway between two
+displayed values, either is accepted.
+
 --check   exit with status 1 when fresh-water density, fresh-water viscosity
           or seawater viscosity is ever more than one displayed unit from its
           reference.
---docs    write DIR/accuracy.md and DIR/accuracy.png.
+--docs    write DIR/accuracy.md and DIR/accuracy.png; needs every whole
+          degree from 1 to 40 on the grid.
 
 Any run that fails, or whose report cannot be read, stops the tool with
 status 2.
 """
 import argparse
+import decimal
 import multiprocessing
 import os
 import re
@@ -38,6 +46,53 @@ PROPERTIES = [
 ]
 GUARDED = ("fresh density", "fresh viscosity", "seawater viscosity")
 VALUE = r"([^ ]+) "   # the field, up to the blank before the unit
+
+# key: table, column, factor from the table's units to the report's
+# (m2/s to 1e-6 m2/s, MPa to Pa)
+TABLE_COLUMNS = {
+    "fresh density": ("fresh", "rho", 1),
+    "fresh viscosity": ("fresh", "nu", 10 ** 6),
+    "fresh vapour pressure": ("fresh", "pv", 10 ** 6),
+    "seawater density": ("sea", "rho", 1),
+    "seawater viscosity": ("sea", "nu", 10 ** 6),
+    "seawater vapour pressure": ("sea", "pv", 10 ** 6),
+}
+TABLES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                             "..", "..", "water", "tables.cpp")
+
+
+def table_rows():
+    """Per property, the 40 table entries (rows 1 to 40 degrees) as exact
+    decimals in the report's units, read from the program's own table source."""
+    with open(TABLES_SOURCE) as f:
+        src = f.read()
+    rows = {}
+    for key, (table, column, factor) in TABLE_COLUMNS.items():
+        body = re.search(r"const Table %s = \{(.*?)\n\};" % table, src, re.S)
+        col = body and re.search(r"\.%s = \{(.*?)\}" % column, body.group(1), re.S)
+        entries = re.findall(r"([0-9][0-9.E+-]*)f", col.group(1)) if col else []
+        if len(entries) != 40:
+            sys.exit("accuracy: cannot read the %s.%s column of %s" % (table, column, TABLES_SOURCE))
+        rows[key] = [decimal.Decimal(e) * factor for e in entries]
+    return rows
+
+
+def table_mismatches(rows, tables):
+    """Checks the displayed values at the whole degrees of the grid against the
+    table entries rounded to the displayed digits. Returns the number of values
+    checked and a description of each that differs."""
+    checked, bad = 0, []
+    for t, shown, _ in rows:
+        if t != int(t):
+            continue
+        for key, _, unit, _ in PROPERTIES:
+            entry = tables[key][int(t) - 1]
+            step = decimal.Decimal(str(unit))
+            allowed = {entry.quantize(step, r) for r in (decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_UP)}
+            checked += 1
+            if decimal.Decimal(str(shown[key])).quantize(step) not in allowed:
+                bad.append("%s at %d C shows %s, table %s" % (key, t, shown[key], entry.normalize()))
+    return checked, bad
 
 
 def grid(step):
@@ -140,18 +195,26 @@ def main():
     args = ap.parse_args()
 
     temps = grid(args.step)
+    tables = table_rows()
     rows = evaluate(os.path.abspath(args.program), temps)
     stats = statistics(rows)
     print("%d temperatures, %.2f to %.2f C in steps of %g; errors in displayed units"
           % (len(temps), temps[0], temps[-1], args.step))
     print(summary(stats))
-    if args.docs:
-        import page
-        page.write(args.docs, stats, args.step, PROPERTIES)
+    checked, departures = table_mismatches(rows, tables)
+    print("whole degrees: %d of %d displayed values are the table entries rounded to the displayed digits"
+          % (checked - len(departures), checked))
+    for line in departures[:10]:
+        print("accuracy: ITTC table not reproduced: " + line, file=sys.stderr)
     bad = failures(stats)
     for line in bad:
         print("accuracy: more than one displayed unit off: " + line, file=sys.stderr)
-    if args.check and bad:
+    if args.docs and not departures:
+        if checked != 40 * len(PROPERTIES):
+            sys.exit("accuracy: --docs needs every whole degree on the grid; use a step that divides 1")
+        import page
+        page.write(args.docs, stats, args.step, PROPERTIES, tables, checked)
+    if departures or (args.check and bad):
         sys.exit(1)
 
 

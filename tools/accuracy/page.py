@@ -1,5 +1,8 @@
 """Writes docs/accuracy.md and docs/accuracy.png from the figures of accuracy.py."""
+import decimal
+import math
 import os
+import textwrap
 
 import gsw
 import matplotlib
@@ -18,13 +21,30 @@ NAMES = {
 }
 
 
-def _pressure_offset():
-    """Mean of TEOS-10 seawater density at one extra atmosphere (sea pressure
-    10.1325 dbar) minus that at atmospheric pressure, over 1 to 40 C."""
+# What one displayed unit is, for the panel titles.
+UNIT_LABELS = {
+    "fresh density": "1 unit = 0.01 kg/m³",
+    "fresh viscosity": "1 unit = 0.001·10⁻⁶ m²/s",
+    "fresh vapour pressure": "1 unit = 0.01 Pa",
+    "seawater density": "1 unit = 0.01 kg/m³",
+    "seawater viscosity": "1 unit = 0.001·10⁻⁶ m²/s",
+    "seawater vapour pressure": "1 unit = 0.01 Pa",
+}
+SEA_PRESSURE = 10.1325   # dbar: one standard atmosphere above the sea surface
+
+
+def _pressure_offsets(temps):
+    """TEOS-10 seawater density at one extra atmosphere minus that at
+    atmospheric pressure, in kg/m3, at each temperature."""
     sa = references.SA
-    d = [gsw.rho(sa, gsw.CT_from_t(sa, t, 10.1325), 10.1325) - gsw.rho(sa, gsw.CT_from_t(sa, t, 0), 0)
-         for t in range(1, 41)]
-    return float(sum(d) / len(d))
+    return [float(gsw.rho(sa, gsw.CT_from_t(sa, t, SEA_PRESSURE), SEA_PRESSURE)
+                  - gsw.rho(sa, gsw.CT_from_t(sa, t, 0), 0)) for t in temps]
+
+
+def _coarse_from(entries):
+    """The first whole degree whose table entry (in Pa) carries only 0.1 Pa:
+    five significant digits of a value of 1000 Pa or more."""
+    return next(t for t, e in enumerate(entries, 1) if e >= 1000)
 
 
 def _worst(s, below=None, above=None):
@@ -32,47 +52,93 @@ def _worst(s, below=None, above=None):
                if (below is None or t < below) and (above is None or t >= above))
 
 
-def _figure(path, stats, properties):
-    fig, axes = plt.subplots(2, 3, figsize=(12, 6.5), sharex=True)
-    for ax, (key, _, _, _) in zip(axes.flat, properties):
+def _halfway(tables, properties):
+    """Table entries that lie exactly halfway between two displayed values."""
+    found = []
+    for key, _, unit, _ in properties:
+        step = decimal.Decimal(str(unit))
+        for t, e in enumerate(tables[key], 1):
+            if e.quantize(step, decimal.ROUND_HALF_DOWN) != e.quantize(step, decimal.ROUND_HALF_UP):
+                found.append("%s at %d\u00a0°C" % (NAMES[key][0].lower(), t))
+    return found
+
+
+def _percent(x):
+    """x as a percentage to two significant digits, in plain decimals."""
+    p = 100 * x
+    digits = max(0, 1 - math.floor(math.log10(p))) if p > 0 else 0
+    return "%.*f %%" % (digits, p)
+
+
+def _figure(path, stats, properties, tables):
+    fig, axes = plt.subplots(2, 3, figsize=(12, 7.2), sharex=True)
+    handles = {}
+    for ax, (key, _, unit, _) in zip(axes.flat, properties):
         s = stats[key]
-        ax.axhspan(-1, 1, color="tab:green", alpha=0.15, lw=0)
+        handles["band"] = ax.axhspan(-1, 1, color="tab:green", alpha=0.15, lw=0,
+                                     label="within one displayed unit of the reference")
         ax.axhline(0, color="grey", lw=0.6)
-        ax.plot(s["temps"], s["err"], ".", ms=1.5, color="tab:blue")
-        ax.set_title(NAMES[key][0], fontsize=10)
+        if key.endswith("vapour pressure"):
+            coarse = _coarse_from(tables[key])
+            handles["coarse"] = ax.axvspan(coarse, 40, color="tab:orange", alpha=0.12, lw=0,
+                                           label="table carries only 0.1 Pa (10 displayed units)")
+            ax.axvline(coarse, color="tab:orange", lw=0.8)
+        handles["points"], = ax.plot(s["temps"], s["err"], ".", ms=1.5, color="tab:blue",
+                                     label="report minus reference, one point per temperature")
+        if key == "seawater density":
+            offset = [d / unit for d in _pressure_offsets(range(1, 41))]
+            handles["offset"], = ax.plot(range(1, 41), offset, "-", color="tab:red", lw=1.4,
+                                         label="offset of the ITTC seawater table: TEOS-10 at one "
+                                               "extra atmosphere minus at atmospheric pressure")
+        ax.set_title("%s\n%s" % (NAMES[key][0], UNIT_LABELS[key]), fontsize=10)
         ax.grid(alpha=0.3)
     for ax in axes[:, 0]:
-        ax.set_ylabel("displayed - reference\n(displayed units)")
+        ax.set_ylabel("report − reference\n(displayed units)")
     for ax in axes[1]:
-        ax.set_xlabel("temperature (deg C)")
-    fig.suptitle("Error of the report against the physical references "
-                 "(shaded: within one displayed unit)", fontsize=11)
-    fig.tight_layout()
+        ax.set_xlabel("temperature (°C)")
+    order = ("points", "band", "offset", "coarse")
+    fig.legend([handles[k] for k in order], [handles[k].get_label() for k in order],
+               loc="lower center", ncol=2, fontsize=9, frameon=False, markerscale=6)
+    fig.suptitle("Error of the report against the physical references, in displayed units",
+                 fontsize=11)
+    fig.tight_layout(rect=(0, 0.08, 1, 1))
     fig.savefig(path, dpi=90, metadata={"Software": None})
     plt.close(fig)
 
 
-def write(docs, stats, step, properties):
+def write(docs, stats, step, properties, tables, checked):
     os.makedirs(docs, exist_ok=True)
-    _figure(os.path.join(docs, "accuracy.png"), stats, properties)
+    _figure(os.path.join(docs, "accuracy.png"), stats, properties, tables)
     n = len(stats["fresh density"]["temps"])
     rows = []
     for key, _, _, unit_text in properties:
         s = stats[key]
-        rows.append("| %s | %s | %+.2f (%.2g %s) | %.2f | %.1f %% | %.1f %% |" % (
+        rows.append("| %s | %s | %+.2f (%.2g %s) | %.2f | %s | %.1f %% | %.1f %% |" % (
             NAMES[key][0], NAMES[key][1], s["max"], abs(s["max"]) * s["unit"], unit_text,
-            s["at"], 100 * s["equal"], 100 * s["within"]))
+            s["at"], _percent(s["rel"]), 100 * s["equal"], 100 * s["within"]))
     sea = stats["seawater density"]
     fv, sv = stats["fresh vapour pressure"], stats["seawater vapour pressure"]
+    coarse_f = _coarse_from(tables["fresh vapour pressure"])
+    coarse_s = _coarse_from(tables["seawater vapour pressure"])
+    offsets = _pressure_offsets(range(1, 41))
+    halfway = _halfway(tables, properties)
     f = {
-        "n": n, "step": step, "rows": "\n".join(rows),
-        "sea_mean": sea["mean"] * sea["unit"], "offset": _pressure_offset(),
+        # No line break inside "21 °C" or "fresh-water".
+        "halfway": "" if not halfway else "\n" + textwrap.fill(
+            "Where a table entry lies exactly halfway between two displayed values (%s), "
+            "either neighbour counts." % ", ".join(halfway), 79,
+            break_on_hyphens=False).replace("\u00a0", " "),
+        "n": n, "step": step, "rows": "\n".join(rows), "checked": checked,
+        "sea_mean": sea["mean"] * sea["unit"], "offset": sum(offsets) / len(offsets),
+        "offset_lo": min(offsets), "offset_hi": max(offsets),
         "sea_within": 100 * sea["within"],
         "sea_lo": min(sea["err"]), "sea_hi": max(sea["err"]),
-        "pv_low": max(_worst(fv, below=6), _worst(sv, below=6)),
-        "pv_high": max(_worst(fv, above=7), _worst(sv, above=7)),
-        "pv_rel": max(fv["rel"], sv["rel"]),
-        "rho_rel": sea["rel"],
+        "coarse_f": coarse_f, "coarse_s": coarse_s,
+        "pv_low": max(_worst(fv, below=coarse_f - 1), _worst(sv, below=coarse_f - 1)),
+        "pv_high": max(_worst(fv, above=coarse_f), _worst(sv, above=coarse_f)),
+        "low_end": coarse_f - 1,
+        "pv_rel": _percent(max(fv["rel"], sv["rel"])),
+        "rho_rel": _percent(sea["rel"]),
         "nu_worst": max(abs(stats[k]["max"]) for k in ("fresh viscosity", "seawater viscosity")),
         "rho_worst": abs(stats["fresh density"]["max"]),
     }
@@ -90,18 +156,33 @@ with an independent physical reference at {n} temperatures, 1.00 to 40.00 °C
 in steps of {step:g} °C, one run of the program per temperature, exactly as a
 user would type it.
 
+**At every whole degree the report reproduces the ITTC table**: all {checked}
+displayed values (six properties at 1, 2, ..., 40 °C) are the table entries
+rounded to the displayed digits. The tool that writes this page checks it on
+every run and fails if one differs.{halfway}
+
 Errors are counted in **displayed units**, one unit in the last digit the report
 shows: 0.01 kg/m3 for density, 0.001 × 10^-6 m2/s for viscosity, 0.01 Pa for
 vapour pressure. A correctly rounded value is never more than half a unit from
 its reference. "Same digits" is the share of temperatures where the report shows
 exactly the reference rounded to the displayed digits; "within one unit" the
-share where the error is at most one unit.
+share where the error is at most one unit. The largest relative error is the
+largest error divided by the reference value.
 
-| Property | Reference | Largest error, units (physical) | at °C | Same digits | Within one unit |
-|---|---|---|---|---|---|
+| Property | Reference | Largest error, units (physical) | at °C | Largest relative error | Same digits | Within one unit |
+|---|---|---|---|---|---|---|
 {rows}
 
 ![Error of the six displayed values against temperature](accuracy.png)
+
+Each panel plots, for one property, the displayed value minus its reference in
+displayed units; the panel's title says what one unit is. The green band is
+one unit either side of the reference. In the seawater-density panel the red
+line is how much TEOS-10 density rises at one atmosphere of extra pressure:
+the ITTC seawater table carries that density, so the points sit around the
+line, not around zero. In the vapour-pressure panels the orange region is
+where the table carries only 0.1 Pa, ten displayed units, so points outside
+the band there show the table's resolution, not an interpolation error.
 
 ## What the tables carry
 
@@ -116,17 +197,19 @@ set how close it can get:
   the TEOS-10 density at atmospheric pressure: the tables reproduce TEOS-10 at
   one atmosphere of extra pressure (sea pressure 10.1325 dbar). Measured here,
   the displayed seawater density lies on average {sea_mean:.4f} kg/m3 above the
-  reference, and TEOS-10 itself rises by {offset:.4f} kg/m3 on average from
-  atmospheric pressure to one extra atmosphere. That offset, not the
+  reference, and TEOS-10 itself rises by {offset:.4f} kg/m3 on average
+  ({offset_lo:.4f} to {offset_hi:.4f} kg/m3) from atmospheric pressure to one
+  extra atmosphere. That offset, not the
   interpolation, puts the displayed seawater density {sea_lo:.1f} to
   {sea_hi:.1f} units above its reference ({sea_within:.1f} % of the
   temperatures within one unit).
 - **Vapour pressure.** Tabled in MPa to 5 significant digits, the vapour pressure
-  is known to 0.01 Pa below 7 °C (under 1000 Pa) but only to 0.1 Pa from about
-  7 °C up. The report's second decimal is then finer than the data: it comes
-  from the spline, not from the tables. Measured here, the largest vapour-pressure
-  error is {pv_low:.2f} units below 6 °C, where every row near by carries 0.01 Pa,
-  and {pv_high:.2f} units from 7 °C up.
+  is known to 0.01 Pa under 1000 Pa but only to 0.1 Pa from 1000 Pa up: from
+  {coarse_f} °C for fresh water and {coarse_s} °C for seawater. The report's second
+  decimal is then finer than the data: it comes from the spline, not from the
+  tables. Measured here, the largest vapour-pressure error is {pv_low:.2f} units
+  below {low_end} °C, where every row near by carries 0.01 Pa, and {pv_high:.2f} units
+  from {coarse_f} °C up.
 - **Seawater viscosity and vapour pressure** are compared with the
   correlations of Sharqawy, Lienhard and Zubair (2010), which are fitted to
   measurements (the viscosity to within about 1.5 %). Agreement to a displayed
@@ -142,11 +225,11 @@ set how close it can get:
   fails if any of these three ever moves more than one unit from its reference.
 - **Seawater density** is the ITTC value, as the report's note promises. If you
   need TEOS-10 at atmospheric pressure, subtract 0.045 kg/m3. The difference is
-  at most {rho_rel:.1e} of the value: far too small to matter for resistance
+  at most {rho_rel} of the value: far too small to matter for resistance
   work, but visible in the second decimal.
-- **Vapour pressure**: read it to 0.1 Pa above 7 °C; the last digit carries no
-  information. The relative error is at most {pv_rel:.1e}, far below what
-  matters for a cavitation number.
+- **Vapour pressure**: read it to 0.1 Pa from {coarse_f} °C up; the last digit
+  carries no information. The relative error is at most {pv_rel}, far below
+  what matters for a cavitation number.
 
 ## References
 
