@@ -1,5 +1,6 @@
 # A thin layer over CMake: `make run` builds and runs the program, `make test`
-# builds and runs every test. CI sets CI=true, which turns warnings into errors.
+# builds and runs every test; each first installs the Debian packages it needs
+# that are missing. CI sets CI=true, which turns warnings into errors.
 BUILD ?= build/release
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DHV_WERROR=$(WERROR)
@@ -10,7 +11,9 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) --target hidroveri
 
-run: build
+run:
+	tools/install-deps.sh build
+	$(MAKE) --no-print-directory build
 	./$(BUILD)/driver/hidroveri
 
 test:

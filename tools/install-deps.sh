@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing hidroveri needs,
 # only those that are missing. Needs root (or sudo) when anything is missing.
+#
+#   tools/install-deps.sh         everything the test suites need (make test)
+#   tools/install-deps.sh build   only what building the program needs (make run)
 set -euo pipefail
 
+build_packages=(cmake ninja-build g++ make)
 packages=(
-  cmake ninja-build g++ make python3          # the build
+  "${build_packages[@]}" python3              # the build and the test runners
   libgtest-dev libgmock-dev libbenchmark-dev  # unit tests and benchmarks
   util-linux                                  # setpriv, for the permission cases
   time                                        # peak memory in the process benchmark
@@ -12,6 +16,16 @@ packages=(
   googletest g++-mingw-w64-x86-64 wine wine64 # the Windows build, tested under wine
   python3-iapws python3-gsw python3-matplotlib python3-scipy  # accuracy check, comparisons
 )
+case "${1:-all}" in
+  build) packages=("${build_packages[@]}") ;;
+  all) ;;
+  *) echo "usage: $0 [build]" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  echo "not a Debian system: install ${packages[*]} (or their equivalents) yourself" >&2
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
