@@ -90,6 +90,8 @@ def _figure(path, stats, properties, tables):
             handles["offset"], = ax.plot(range(1, 41), offset, "-", color="tab:red", lw=1.4,
                                          label="offset of the ITTC seawater table: TEOS-10 at one "
                                                "extra atmosphere minus at atmospheric pressure")
+            ax.text(20.5, 2.3, "red: the table's offset from\nTEOS-10 at atmospheric pressure",
+                    color="tab:red", ha="center", va="center", fontsize=8.5)
         ax.set_title("%s\n%s" % (NAMES[key][0], UNIT_LABELS[key]), fontsize=10)
         ax.grid(alpha=0.3)
     for ax in axes[:, 0]:
