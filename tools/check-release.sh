@@ -39,7 +39,7 @@ zip=dist/hidroveri-$version-windows-x86_64.zip
 deb=dist/hidroveri_${version}_amd64.deb
 
 session() {  # PLATFORM PROGRAM...: the T = 20 session, every byte compared
-    python3 tests/e2e/run_case.py "$case" --platform "$@" || fail "the T = 20 session differs: ${*:2}"
+    python3 tests/e2e/run_case.py "$case" --platform "$1" -- "${@:2}" || fail "the T = 20 session differs: ${*:2}"
 }
 
 mkdir "$scratch/tar" "$scratch/deb" "$scratch/zip"
