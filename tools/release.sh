@@ -81,6 +81,7 @@ chmod -R u=rwX,go=rX "$stage/$name"
 find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC0 zip -X -D -9 -q "$root/dist/$name.zip" -@)
 
+rm -rf "$linux/packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
 
