@@ -21,7 +21,7 @@ windows=build/dist-windows
 
 missing=()
 for tool in cmake cpack ninja g++ strip x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-strip \
-            x86_64-w64-mingw32-windres tar gzip zip git; do
+            x86_64-w64-mingw32-windres tar gzip zip; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -29,7 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 2
 fi
 
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        { echo "release: not a git checkout: set SOURCE_DATE_EPOCH to the release time" >&2; exit 2; }
+fi
 export SOURCE_DATE_EPOCH
 # Relative source paths in whatever the compiler records (file names of
 # assertions, debug information), whichever folder the tree is in.
