@@ -52,8 +52,9 @@ echo "check-release: tarball and Debian package give the T = 20 session byte for
 
 # Static: no program interpreter and no shared library needed.
 for binary in "$program" "$scratch/deb/usr/bin/hidroveri"; do
-    ! readelf -lW "$binary" | grep -q 'program interpreter' || fail "$binary asks for a program interpreter"
-    ! readelf -dW "$binary" | grep -q '(NEEDED)' || fail "$binary needs shared libraries"
+    headers=$(readelf -lW "$binary") && dynamic=$(readelf -dW "$binary") || fail "readelf cannot read $binary"
+    ! grep -q 'program interpreter' <<<"$headers" || fail "$binary asks for a program interpreter"
+    ! grep -q '(NEEDED)' <<<"$dynamic" || fail "$binary needs shared libraries"
 done
 echo "check-release: the Linux program is static"
 
