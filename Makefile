@@ -5,7 +5,7 @@ BUILD ?= build/release
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DHV_WERROR=$(WERROR)
 
-.PHONY: run build test bench accuracy clean windows
+.PHONY: run build test bench accuracy clean windows release
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF >/dev/null
@@ -41,5 +41,10 @@ windows:
 	mkdir -p out
 	x86_64-w64-mingw32-strip -o out/hidroveri.exe $(WIN_BUILD)/driver/hidroveri.exe
 
+# The release artefacts in dist/: archives for Linux and Windows, the Debian
+# package and their SHA256SUMS, byte-identical wherever they are built.
+release:
+	tools/release.sh
+
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-* out
+	rm -rf $(BUILD) $(WIN_BUILD) build-* out dist

@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev                 # sanitizers and fuzzing
   googletest g++-mingw-w64-x86-64 wine wine64 # the Windows build, tested under wine
   python3-iapws python3-gsw python3-matplotlib python3-scipy  # accuracy check, comparisons
+  zip lintian groff-base man-db               # release artefacts and their checks
 )
 case "${1:-all}" in
   build) packages=("${build_packages[@]}") ;;

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Makes the release (tools/release.sh) and checks the artefacts as a user gets
+# them: the program from the tarball, from the Debian package and, under wine,
+# from the zip each run the T = 20 session through a pipe, compared byte for
+# byte with the end-to-end case pipe-20; the Linux program is static; the .exe
+# carries its version; the manual page renders without warnings; lintian finds
+# no error; and a second release, from a fresh clone of HEAD in another
+# folder, gives the same SHA256SUMS.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec </dev/null  # under wine a closed standard input misbehaves
+case=tests/e2e/cases/pipe-20
+wine=/usr/lib/wine/wine64
+
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f s", b - a }'; }
+fail() { echo "check-release: $*" >&2; exit 1; }
+start=$(now)
+
+scratch=$(mktemp -d)
+export WINEPREFIX="$scratch/wine" WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree=;mshtml="
+cleanup() {
+    if [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+t=$(now)
+tools/release.sh
+echo "check-release: release made in $(since "$t")"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-linux/CMakeCache.txt)
+tarball=dist/hidroveri-$version-linux-x86_64.tar.gz
+zip=dist/hidroveri-$version-windows-x86_64.zip
+deb=dist/hidroveri_${version}_amd64.deb
+
+session() {  # PLATFORM PROGRAM...: the T = 20 session, every byte compared
+    python3 tests/e2e/run_case.py "$case" --platform "$1" -- "${@:2}" || fail "the T = 20 session differs: ${*:2}"
+}
+
+mkdir "$scratch/tar" "$scratch/deb" "$scratch/zip"
+tar -xzf "$tarball" -C "$scratch/tar"
+program=$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri
+session linux "$program"
+dpkg-deb -x "$deb" "$scratch/deb"
+session linux "$scratch/deb/usr/bin/hidroveri"
+echo "check-release: tarball and Debian package give the T = 20 session byte for byte"
+
+# Static: no program interpreter and no shared library needed.
+for binary in "$program" "$scratch/deb/usr/bin/hidroveri"; do
+    headers=$(readelf -lW "$binary") && dynamic=$(readelf -dW "$binary") || fail "readelf cannot read $binary"
+    ! grep -q 'program interpreter' <<<"$headers" || fail "$binary asks for a program interpreter"
+    ! grep -q '(NEEDED)' <<<"$dynamic" || fail "$binary needs shared libraries"
+done
+echo "check-release: the Linux program is static"
+
+python3 -m zipfile -e "$zip" "$scratch/zip"
+exe=$scratch/zip/hidroveri-$version-windows-x86_64/hidroveri.exe
+python3 - "$exe" "$version" <<'PY' || fail "hidroveri.exe lacks its version resource"
+import sys
+data = open(sys.argv[1], "rb").read()
+for key in ("FileVersion", "ProductVersion"):
+    entry = (key + "\0").encode("utf-16-le")
+    at = data.find(entry)
+    value = data[at + len(entry):at + len(entry) + 64].decode("utf-16-le", "replace")
+    if at < 0 or value.lstrip("\0").split("\0")[0] != sys.argv[2]:
+        sys.exit(1)
+for key in ("ProductName", "FileDescription", "OriginalFilename"):
+    if (key + "\0").encode("utf-16-le") not in data:
+        sys.exit(1)
+PY
+for text in README.md CHANGELOG.md hidroveri.1 docs/accuracy.md; do
+    f=$scratch/zip/hidroveri-$version-windows-x86_64/$text
+    [ "$(grep -c $'\r$' "$f")" -eq "$(wc -l <"$f")" ] || fail "$text in the zip has lines without CR LF"
+done
+t=$(now)
+mkdir -p "$WINEPREFIX"
+"$wine" wineboot -i >/dev/null 2>&1
+wineserver -w
+wineserver -p >/dev/null 2>&1
+"$wine" cmd /c exit >/dev/null 2>&1
+session windows "$wine" "$exe"
+echo "check-release: the zip's hidroveri.exe gives the T = 20 session under wine ($(since "$t"))"
+
+man=$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1
+warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/dev/null; } 2>&1)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+
+t=$(now)
+status=0
+tags=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+printf '%s\n' "$tags" | grep -v '^running with root privileges' || true
+[ "$status" -eq 0 ] || fail "lintian finds errors in $deb"
+echo "check-release: lintian passes ($(since "$t"))"
+
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+    echo "check-release: note: the working tree differs from HEAD; the second release is of HEAD"
+t=$(now)
+git clone -q --no-checkout . "$scratch/clone"
+git -C "$scratch/clone" checkout -q "$(git rev-parse HEAD)"
+(cd "$scratch/clone" && tools/release.sh >/dev/null)
+cmp dist/SHA256SUMS "$scratch/clone/dist/SHA256SUMS" || {
+    diff dist/SHA256SUMS "$scratch/clone/dist/SHA256SUMS" >&2
+    fail "a second release in another folder gives other artefacts"
+}
+echo "check-release: a second release from a fresh clone is byte-identical ($(since "$t"))"
+echo "check-release: all checks passed in $(since "$start")"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the release of the checked-out commit into dist/ (`make release`):
+#   hidroveri-VERSION-linux-x86_64.tar.gz    the static Linux program and the documents
+#   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe and the documents with CR LF line ends
+#   *.deb                                    the Debian packages (CPack, packaging/)
+#   SHA256SUMS                               over every other file in dist/
+#
+# The artefacts depend only on the commit and the toolchain: the time stamps
+# are the commit's (SOURCE_DATE_EPOCH), no path of this folder is compiled in,
+# and archive members are sorted, owned by root and compressed without names or
+# times. Two runs in different folders give byte-identical files.
+#
+# HV_RELEASE_LINUX_CMAKE_FLAGS adds settings to the Linux configure step (for trying one).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${JOBS:-2}
+werror=${WERROR:-$([ -n "${CI:-}" ] && echo ON || echo OFF)}
+linux=build/dist-linux
+windows=build/dist-windows
+
+missing=()
+for tool in cmake cpack ninja g++ strip x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-strip \
+            x86_64-w64-mingw32-windres tar gzip zip; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "release: missing: ${missing[*]} (tools/install-deps.sh installs them)" >&2
+    exit 2
+fi
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        { echo "release: not a git checkout: set SOURCE_DATE_EPOCH to the release time" >&2; exit 2; }
+fi
+export SOURCE_DATE_EPOCH
+# Relative source paths in whatever the compiler records (file names of
+# assertions, debug information), whichever folder the tree is in.
+prefix_map=-ffile-prefix-map=$root/=
+extra=(${HV_RELEASE_LINUX_CMAKE_FLAGS:-})
+
+cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF -DHV_WERROR="$werror" \
+    -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" "${extra[@]}" >/dev/null
+cmake --build "$linux" -j "$jobs"
+cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF -DHV_WERROR="$werror" \
+    -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
+cmake --build "$windows" -j "$jobs" --target hidroveri
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
+
+rm -rf dist
+mkdir dist
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+# The documents of both archives, with the man page as the build filled it in.
+documents() {  # FOLDER
+    mkdir -p "$1/docs"
+    cp README.md CHANGELOG.md "$linux/packaging/hidroveri.1" "$1/"
+    cp docs/accuracy.md docs/accuracy.png "$1/docs/"
+}
+
+name=hidroveri-$version-linux-x86_64
+mkdir "$stage/$name"
+strip -o "$stage/$name/hidroveri" "$linux/driver/hidroveri"
+documents "$stage/$name"
+chmod -R u=rwX,go=rX "$stage/$name"
+tar -C "$stage" --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
+    --owner=0 --group=0 --numeric-owner -cf - "$name" | gzip -9 -n >"dist/$name.tar.gz"
+
+# Notepad shows LF-only text as one line: the zip's text files end lines with CR LF.
+name=hidroveri-$version-windows-x86_64
+mkdir "$stage/$name" "$stage/lf"
+x86_64-w64-mingw32-strip -o "$stage/$name/hidroveri.exe" "$windows/driver/hidroveri.exe"
+documents "$stage/lf"
+(cd "$stage/lf" && find . -type f) | while read -r f; do
+    mkdir -p "$(dirname "$stage/$name/$f")"
+    case $f in
+        *.png) cp "$stage/lf/$f" "$stage/$name/$f" ;;
+        *) sed 's/\r*$/\r/' "$stage/lf/$f" >"$stage/$name/$f" ;;
+    esac
+done
+chmod -R u=rwX,go=rX "$stage/$name"
+find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC0 zip -X -D -9 -q "$root/dist/$name.zip" -@)
+
+rm -rf "$linux/packages"
+(cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
+cp "$linux"/packages/*.deb dist/
+
+(cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
+echo "release: dist/ holds hidroveri $version:"
+(cd dist && ls -l --time-style=+ | sed 1d && cat SHA256SUMS)
