@@ -51,12 +51,12 @@ std::optional<Decimal> parse_decimal(const std::string& text, std::string& why) 
         } else if (ch == '.' && !point) {
             point = true;
         } else {
-            why = ch == ',' ? "a decimal point is expected, not a comma" : "not a number";
+            why = ch == ',' ? "a decimal point is expected, not a comma" : "a decimal number such as 20.5 is expected";
             return std::nullopt;
         }
     }
     if (digits == 0) {
-        why = "not a number";
+        why = "a decimal number such as 20.5 is expected";
         return std::nullopt;
     }
     return Decimal{negative ? -units : units, decimals};
@@ -120,13 +120,13 @@ int main(int argc, char** argv) {
                  "3.5 % seawater, one row per temperature, bit-identical to the hidroveri report.",
                  "hidroveri-table"};
     std::string from = "1", to = "40", step = "1", water = "both", format = "csv", digits = "report";
-    app.add_option("--from", from, "First temperature, degrees Celsius (1 to 40)")->capture_default_str();
-    app.add_option("--to", to, "Last temperature, degrees Celsius (1 to 40)")->capture_default_str();
-    app.add_option("--step", step, "Step between rows, above 0, at most 100000 rows")->capture_default_str();
-    app.add_option("--water", water, "fresh, sea (3.5 % seawater) or both")->capture_default_str();
-    app.add_option("--format", format, "csv, tsv or markdown")->capture_default_str();
+    app.add_option("--from", from, "First temperature, degrees Celsius (1 to 40)")->type_name("T")->capture_default_str();
+    app.add_option("--to", to, "Last temperature, degrees Celsius (1 to 40)")->type_name("T")->capture_default_str();
+    app.add_option("--step", step, "Step between rows, above 0, at most 100000 rows")->type_name("S")->capture_default_str();
+    app.add_option("--water", water, "fresh, sea (3.5 % seawater) or both")->type_name("WATER")->capture_default_str();
+    app.add_option("--format", format, "csv, tsv or markdown")->type_name("FORMAT")->capture_default_str();
     app.add_option("--digits", digits, "report (the console report's digits) or full (shortest exact text)")
-        ->capture_default_str();
+        ->type_name("DIGITS")->capture_default_str();
     app.set_version_flag("--version", std::string("hidroveri-table ") + hidroveri_version());
     try {
         app.parse(argc, argv);
