@@ -11,6 +11,8 @@ packages=(
   clang-14 libclang-rt-14-dev                 # sanitizers and fuzzing
   googletest g++-mingw-w64-x86-64 wine wine64 # the Windows build, tested under wine
   python3-iapws python3-gsw python3-matplotlib python3-scipy  # accuracy check, comparisons
+  libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
+  python3-pytest python3-numpy                # the table tool's and the Python module's tests
 )
 
 missing=()
