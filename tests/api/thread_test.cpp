@@ -42,7 +42,7 @@ int main() {
     int differing = 0;
     for (std::size_t i = 0; i < alone.size(); ++i) {
         if (a[i] != alone[i] || b[i] != alone[i]) {
-            if (++differing <= 10) std::printf("call %zu, value %zu: threads differ from one thread\n", i / 3, i % 3);
+            if (++differing <= 10) std::printf("call %d, value %d: threads differ from one thread\n", int(i / 3), int(i % 3));
         }
     }
     if (differing > 0) {
