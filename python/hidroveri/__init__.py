@@ -4,7 +4,7 @@ report, to the bit, from the hidroveri C library through ctypes.
 
     >>> import hidroveri
     >>> hidroveri.water_properties(20.0)
-    WaterProperties(density=998.2072143554688, kinematic_viscosity=1.0034..., vapour_pressure=2339.300048828125)
+    WaterProperties(density=998.2072143554688, kinematic_viscosity=1.003400029730983e-06, vapour_pressure=2339.300048828125)
 
 The temperature is converted to a 32-bit float, as the console program reads
 it; the results are 32-bit floats widened to Python floats without change.
@@ -57,7 +57,8 @@ _lib = _load()
 version = library_version = _lib.hidroveri_version().decode("ascii")
 
 
-def _one(kind, t):
+def _one(kind, t, given=None):
+    """The properties at the float t; `given` is t as the caller wrote it."""
     rho, nu, pv = ctypes.c_float(), ctypes.c_float(), ctypes.c_float()
     status = _lib.hidroveri_water_properties(kind, t, ctypes.byref(rho), ctypes.byref(nu), ctypes.byref(pv))
     if status == _OK:
@@ -65,7 +66,7 @@ def _one(kind, t):
     if status == _NOT_A_NUMBER:
         raise ValueError("hidroveri: the temperature is not a number")
     if status == _OUT_OF_RANGE:
-        raise ValueError(f"hidroveri: temperature {t!r} is outside 1 to 40 degrees Celsius")
+        raise ValueError(f"hidroveri: temperature {t if given is None else given!r} is outside 1 to 40 degrees Celsius")
     raise ValueError(f"hidroveri: unknown water (status {status})")
 
 
@@ -93,8 +94,8 @@ def water_properties(t, water="fresh"):
     if numpy is not None and isinstance(t, numpy.ndarray):
         return _array(t, kind)
     if isinstance(t, Sequence) and not isinstance(t, (str, bytes)):
-        return [_one(kind, _temperature(x)) for x in t]
-    return _one(kind, _temperature(t))
+        return [_one(kind, _temperature(x), x) for x in t]
+    return _one(kind, _temperature(t), t)
 
 
 def _array(t, kind):
