@@ -2,7 +2,8 @@
 # The installed library as its users build against it, each printing the
 # density of fresh water at 20 degrees Celsius:
 #   consumers.sh install BUILD PREFIX   cmake --install BUILD into a new PREFIX
-#   consumers.sh cmake PREFIX           an out-of-tree project with find_package
+#   consumers.sh cmake PREFIX           an out-of-tree project with find_package,
+#                                       linking the shared and the static library
 #   consumers.sh pkg-config PREFIX      cc $(pkg-config --cflags --libs hidroveri)
 #   consumers.sh python PREFIX          python3 importing the installed module
 set -euo pipefail
@@ -27,6 +28,7 @@ cmake)
     cmake -S "$here/project" -B "$work" -G Ninja -DCMAKE_PREFIX_PATH="$2" >/dev/null
     cmake --build "$work" >/dev/null
     check "$("$work/consumer")"
+    check "$("$work/consumer_static")"
     ;;
 pkg-config)
     work=$(mktemp -d)
