@@ -24,7 +24,7 @@ test:
 bench:
 	cmake -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DHV_BENCH=ON -DHV_TESTS=OFF >/dev/null
 	cmake --build build/bench
-	for b in interp_bench water_bench records_bench; do build/bench/bench/$$b; done
+	for b in interp_bench water_bench records_bench api_bench; do build/bench/bench/$$b; done
 	bench/process/run.sh
 
 # Regenerates docs/accuracy.md and docs/accuracy.png from a release build.

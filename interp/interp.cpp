@@ -1,6 +1,6 @@
-// INTERP: the frame (bracket, range check, flat segment, dispatch) and the
-// two local methods, the line and the parabola through a three-point stencil.
-// The spline is spline.cpp's.
+// INTERP: the frame (range check, flat segment, dispatch) and the two local
+// methods, the line and the parabola through a three-point stencil. The
+// bracket and the flat-segment test are frame.cpp's, the spline spline.cpp's.
 //
 // Every value is stored as a float; each formula is evaluated in double, one
 // operation at a time in the order written, and rounded once at the store.
@@ -16,23 +16,11 @@
 #include "records/records.h"
 
 namespace hv {
-namespace interp {
-
-int bracket(int n, const float* x, float x0) {
-    int K = 0;
-    for (int I = 1; I <= n - 1; ++I) {
-        if (std::islessequal(x[I - 1], x0) && std::islessequal(x0, x[I])) K = I;
-    }
-    return K;
-}
-
-}  // namespace interp
-
 namespace {
 
-// Absolute tolerances in the units of the table.
-constexpr float FLAT = 0.00001f;   // below it, a step in Y counts as flat
-constexpr float GUARD = 0.000001f; // below it, a divisor counts as zero
+// Absolute tolerance in the units of the table: below it, a divisor counts as
+// zero.
+constexpr float GUARD = 0.000001f;
 
 // Three table points around the bracket: the origin A and, relative to it,
 // B (left neighbour) and C (right neighbour).
@@ -114,8 +102,7 @@ void INTERP(const int& N, const float* X, const float* Y, const float& X0, float
     // interval whatever the order of the abscissae, so Y(K+1) is in the table.
 
     // Flat segment, in every mode: the left table value, whatever MODE is.
-    const double step = double(Y[K - 1]) - Y[K];
-    if (std::isless(std::fabs(step), double(FLAT))) {
+    if (interp::flat(Y, K)) {
         YOUT = Y[K - 1];
         return;
     }

@@ -23,5 +23,9 @@ namespace interp {
 // or 0 when there is none.
 int bracket(int n, const float* x, float x0);
 
+// True when the bracket's step |Y(K) - Y(K+1)| is below 0.00001: INTERP then
+// gives Y(K) in every mode.
+bool flat(const float* y, int k);
+
 }  // namespace interp
 }  // namespace hv

@@ -12,17 +12,21 @@
 namespace hv::interp {
 namespace {
 
-// The work arrays: the knots TAU(1..N1) and the coefficients C(1..4, 1..N1),
-// four values per point. Static storage, overwritten by every build.
+// INTERP's work arrays: the knots TAU(1..N1) and the coefficients
+// C(1..4, 1..N1), four values per point. Static storage, overwritten by every
+// build.
 float tau_store[N1];
 float c_store[N1][4];
 
-float& TAU(int i) { return tau_store[i - 1]; }
-float& C(int j, int i) { return c_store[i - 1][j - 1]; }
-
 }  // namespace
 
-void build_spline(int n, const float* x, const float* y) {
+void build_spline(int n, const float* x, const float* y) { build_spline(n, x, y, {tau_store, c_store}); }
+
+float eval_spline(int k, float x0) { return eval_spline(tau_store, c_store, k, x0); }
+
+void build_spline(int n, const float* x, const float* y, SplineStore store) {
+    const auto TAU = [&store](int i) -> float& { return store.tau[i - 1]; };
+    const auto C = [&store](int j, int i) -> float& { return store.c[i - 1][j - 1]; };
     const int N = n;
 
     // Copy the table.
@@ -97,7 +101,9 @@ void build_spline(int n, const float* x, const float* y) {
     }
 }
 
-float eval_spline(int k, float x0) {
+float eval_spline(const float* tau, const float (*c)[4], int k, float x0) {
+    const auto TAU = [tau](int i) { return tau[i - 1]; };
+    const auto C = [c](int j, int i) { return c[i - 1][j - 1]; };
     const int K = k;
     const float H = float(double(x0) - TAU(K));
     return float(((((double(H) * C(4, K)) / 3 + C(3, K)) * H) / 2 + C(2, K)) * H + C(1, K));

@@ -1,11 +1,27 @@
-// The not-a-knot cubic spline through a whole table, in static work arrays:
-// built in one step, evaluated in one interval in another.
+// The not-a-knot cubic spline through a whole table: built in one step,
+// evaluated in one interval in another. The work arrays are either INTERP's
+// static ones or storage the caller owns.
 #pragma once
 
 namespace hv::interp {
 
-// Capacity of the work arrays TAU and C, in points.
+// Capacity of the static work arrays TAU and C, in points.
 inline constexpr int N1 = 2000;
+
+// Work arrays owned by the caller, room for n points each: the knots TAU(1..n)
+// and the coefficients C(1..4, 1..n), four values per point.
+struct SplineStore {
+    float* tau;
+    float (*c)[4];
+};
+
+// The spline through (X(1..N), Y(1..N)) built into `store`, with the same
+// conditions as build_spline below.
+void build_spline(int n, const float* x, const float* y, SplineStore store);
+
+// The value at x0 of the piece on interval k (1 <= k <= N-1) of the spline
+// built into the knots tau and coefficients c.
+float eval_spline(const float* tau, const float (*c)[4], int k, float x0);
 
 // Builds the spline through (X(1..N), Y(1..N)), replacing whatever the work
 // arrays held. The caller sees to 2 <= N <= N1 (INTERP pauses and gives no

@@ -2,11 +2,13 @@
 # The clang 14 checks: every test under AddressSanitizer and UndefinedBehavior-
 # Sanitizer, and a bounded libFuzzer run of every fuzz target.
 #
-#   tools/sanitize-and-fuzz.sh [sanitize|fuzz|all]     (default: all)
+#   tools/sanitize-and-fuzz.sh [sanitize|tsan|fuzz|all]     (default: all)
 #
 #   sanitize  builds the whole tree with ASan + UBSan in build-san and runs the
 #             whole ctest suite there: unit tests and end-to-end cases, which
 #             then run the sanitized program. Any finding fails a test.
+#   tsan      builds the library's two-thread test with ThreadSanitizer in
+#             build-tsan and runs it; any report of a race fails it.
 #   fuzz      builds the targets of fuzz/ in build-fuzz and runs each for
 #             FUZZ_SECONDS seconds (default 60), starting from fuzz/corpus/;
 #             prints executions per second and the total for each.
@@ -30,6 +32,16 @@ if [[ $what == all || $what == sanitize ]]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-san -j "$jobs"
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 300
+fi
+
+if [[ $what == all || $what == tsan ]]; then
+  echo "== ThreadSanitizer build of the library's thread test (clang 14)"
+  flags="-fsanitize=thread -fno-omit-frame-pointer"
+  cmake -S . -B build-tsan -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  cmake --build build-tsan -j "$jobs" --target api_thread_test
+  TSAN_OPTIONS=halt_on_error=1:exitcode=66 build-tsan/tests/api/api_thread_test
+  echo "api_thread_test: no race"
 fi
 
 if [[ $what == all || $what == fuzz ]]; then

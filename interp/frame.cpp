@@ -1,0 +1,23 @@
+// The parts of INTERP's frame that touch no console: the bracket and the
+// flat-segment test. Comparisons that may meet a NaN use the quiet forms.
+#include <cmath>
+
+#include "interp/interp.h"
+
+namespace hv::interp {
+
+int bracket(int n, const float* x, float x0) {
+    int K = 0;
+    for (int I = 1; I <= n - 1; ++I) {
+        if (std::islessequal(x[I - 1], x0) && std::islessequal(x0, x[I])) K = I;
+    }
+    return K;
+}
+
+bool flat(const float* y, int k) {
+    constexpr float FLAT = 0.00001f;  // absolute, in the units of the table
+    const double step = double(y[k - 1]) - y[k];
+    return std::isless(std::fabs(step), double(FLAT));
+}
+
+}  // namespace hv::interp

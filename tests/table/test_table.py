@@ -1,0 +1,73 @@
+"""hidroveri-table as a script calls it: one golden output per format, and the
+bad arguments, each with exit status 2, one line on standard error and nothing
+on standard output. HIDROVERI_TABLE names the program."""
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+TABLE = os.environ["HIDROVERI_TABLE"]
+GOLDEN = pathlib.Path(__file__).parent / "golden"
+
+
+def run(*args):
+    return subprocess.run([TABLE, *args], capture_output=True, text=True)
+
+
+# Every golden file is named after its format; together they cover both
+# waters, both digit modes, a step across whole degrees and the end at 40.
+@pytest.mark.parametrize("golden, args", [
+    ("csv-both-report.txt", ["--from", "19.5", "--to", "20.5", "--step", "0.5"]),
+    ("tsv-sea-full.txt", ["--water", "sea", "--from", "39.98", "--to", "40", "--step", "0.01",
+                          "--format", "tsv", "--digits", "full"]),
+    ("markdown-fresh-report.txt", ["--water", "fresh", "--from", "1", "--to", "40", "--step", "13",
+                                   "--format", "markdown"]),
+])
+def test_golden(golden, args):
+    result = run(*args)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout == (GOLDEN / golden).read_text()
+
+
+def test_defaults_are_every_whole_degree_of_both_waters():
+    lines = run().stdout.splitlines()
+    assert len(lines) == 41
+    assert lines[1].startswith("1,") and lines[-1].startswith("40,")
+    assert all(line.count(",") == 6 for line in lines)
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--from", "0.99"], "--from 0.99: the temperature must be from 1 to 40"),
+    (["--to", "40.01"], "--to 40.01: the temperature must be from 1 to 40"),
+    (["--from", "-5"], "--from -5: the temperature must be from 1 to 40"),
+    (["--from", "30", "--to", "20"], "--from 30 is above --to 20"),
+    (["--step", "0"], "--step 0: the step must be above 0 and give at most 100000 rows"),
+    (["--step", "-1"], "--step -1: the step must be above 0 and give at most 100000 rows"),
+    (["--to", "2", "--step", "0.00001"], "--step 0.00001: the step must be above 0 and give at most 100000 rows"),
+    (["--water", "salt"], "--water salt: fresh, sea or both expected"),
+    (["--format", "xml"], "--format xml: csv, tsv or markdown expected"),
+    (["--digits", "all"], "--digits all: report or full expected"),
+    (["--from", "20,5"], "--from 20,5: a decimal point is expected, not a comma"),
+    (["--step", "1e-2"], "--step 1e-2: a decimal number such as 20.5 is expected"),
+    (["--to", "."], "--to .: a decimal number such as 20.5 is expected"),
+    (["--from", "1.0000001"], "--from 1.0000001: at most 6 decimals"),
+    (["--bogus"], "The following argument was not expected: --bogus"),
+    (["--from"], "--from: 1 required T missing"),
+])
+def test_bad_arguments(args, message):
+    result = run(*args)
+    assert (result.returncode, result.stdout, result.stderr) == (2, "", f"hidroveri-table: {message}\n")
+
+
+def test_exactly_100000_rows_are_allowed():
+    result = run("--to", "1.99999", "--step", "0.00001", "--water", "fresh")
+    assert result.returncode == 0
+    assert len(result.stdout.splitlines()) == 1 + 100000
+
+
+@pytest.mark.parametrize("args", [["--help"], ["--version"]])
+def test_help_and_version_go_to_standard_output(args):
+    result = run(*args)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert "hidroveri-table" in result.stdout
