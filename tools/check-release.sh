@@ -3,8 +3,9 @@
 # them: the program from the tarball, from the Debian package and, under wine,
 # from the zip each run the T = 20 session through a pipe, compared byte for
 # byte with the end-to-end case pipe-20; the Linux program is static; the .exe
-# carries its version; the manual page renders without warnings; lintian finds
-# no error; and a second release, from a fresh clone of HEAD in another
+# carries its version; the packaged Python module loads the packaged library;
+# the manual page renders without warnings; lintian finds no error in any
+# package; and a second release, from a fresh clone of HEAD in another
 # folder, gives the same SHA256SUMS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,17 @@ dpkg-deb -x "$deb" "$scratch/deb"
 session linux "$scratch/deb/usr/bin/hidroveri"
 echo "check-release: tarball and Debian package give the T = 20 session byte for byte"
 
+# The library packages as installed: the Python module finds the shared
+# library beside it in the same tree and gives the report's density at 20.
+mkdir "$scratch/lib"
+for package in libhidroveri1 python3-hidroveri; do
+    dpkg-deb -x "dist/${package}_${version}_amd64.deb" "$scratch/lib"
+done
+density=$(PYTHONPATH="$scratch/lib/usr/lib/python3/dist-packages" python3 -c \
+    'import hidroveri; print(hidroveri.water_properties(20.0).density)') || fail "the packaged Python module does not load"
+[ "$density" = 998.2072143554688 ] || fail "the packaged Python module gives the density $density at 20"
+echo "check-release: the packaged library and Python module give the report's density"
+
 # Static: no program interpreter and no shared library needed.
 for binary in "$program" "$scratch/deb/usr/bin/hidroveri"; do
     headers=$(readelf -lW "$binary") && dynamic=$(readelf -dW "$binary") || fail "readelf cannot read $binary"
@@ -92,9 +104,9 @@ warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/d
 
 t=$(now)
 status=0
-tags=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+tags=$(lintian --fail-on error dist/*.deb 2>&1) || status=$?
 printf '%s\n' "$tags" | grep -v '^running with root privileges' || true
-[ "$status" -eq 0 ] || fail "lintian finds errors in $deb"
+[ "$status" -eq 0 ] || fail "lintian finds errors in the Debian packages"
 echo "check-release: lintian passes ($(since "$t"))"
 
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||

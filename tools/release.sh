@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release of the checked-out commit into dist/ (`make release`):
 #   hidroveri-VERSION-linux-x86_64.tar.gz    the static Linux program and the documents
-#   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe and the documents with CR LF line ends
+#   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe, hidroveri-table.exe, the C library
+#                                            (DLL, import and static library, headers) and
+#                                            the documents with CR LF line ends
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   SHA256SUMS                               over every other file in dist/
 #
@@ -39,13 +41,15 @@ export SOURCE_DATE_EPOCH
 prefix_map=-ffile-prefix-map=$root/=
 extra=(${HV_RELEASE_LINUX_CMAKE_FLAGS:-})
 
+# The Debian packages install under /usr, with the library in its multiarch folder.
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF -DHV_WERROR="$werror" \
+    -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" "${extra[@]}" >/dev/null
 cmake --build "$linux" -j "$jobs"
 cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF -DHV_WERROR="$werror" \
     -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
-cmake --build "$windows" -j "$jobs" --target hidroveri
+cmake --build "$windows" -j "$jobs" --target hidroveri hidroveri-table hidroveri_shared hidroveri_static
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 
 rm -rf dist
@@ -72,6 +76,11 @@ tar -C "$stage" --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
 name=hidroveri-$version-windows-x86_64
 mkdir "$stage/$name" "$stage/lf"
 x86_64-w64-mingw32-strip -o "$stage/$name/hidroveri.exe" "$windows/driver/hidroveri.exe"
+x86_64-w64-mingw32-strip -o "$stage/$name/hidroveri-table.exe" "$windows/table/hidroveri-table.exe"
+x86_64-w64-mingw32-strip -o "$stage/$name/libhidroveri.dll" "$windows/api/libhidroveri.dll"
+mkdir -p "$stage/$name/lib" "$stage/lf/include/hidroveri"
+cp "$windows/api/libhidroveri.dll.a" "$windows/api/libhidroveri.a" "$stage/$name/lib/"
+cp api/include/hidroveri/water.h "$windows/api/include/hidroveri/version.h" "$stage/lf/include/hidroveri/"
 documents "$stage/lf"
 (cd "$stage/lf" && find . -type f) | while read -r f; do
     mkdir -p "$(dirname "$stage/$name/$f")"
