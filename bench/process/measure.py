@@ -69,18 +69,24 @@ def main(build, runs):
     console, report = reference_run(program, os.path.join(work, "reference"))
     with open(os.path.join(work, "report_bytes.h"), "w") as f:
         f.write(c_bytes("console_bytes", console) + c_bytes("report_bytes", report))
+    # The floor as C programs are usually linked, and linked as the program
+    # is: statically, position-independent.
     floor = os.path.join(work, "floor")
     subprocess.run(["cc", "-O2", "-I", work, "-o", floor, os.path.join(HERE, "floor.c")], check=True)
+    subprocess.run(["cc", "-O2", "-static-pie", "-I", work, "-o", floor + "-static", os.path.join(HERE, "floor.c")],
+                   check=True)
 
     candidates = {
         "hidroveri": (program, runs),
         "floor (C)": ([floor], runs),
+        "floor, static-pie": ([floor + "-static"], runs),
         "SciPy": (["/usr/bin/python3", os.path.join(HERE, "scipy_report.py")], max(20, runs // 10)),
     }
+    folders = {name: os.path.join(work, f"in-{i}") for i, name in enumerate(candidates)}
     for name, (command, _) in candidates.items():
-        got = reference_run(command, os.path.join(work, "in-" + name.split()[0]))
+        got = reference_run(command, folders[name])
         same = "same bytes" if got == (console, report) else "DIFFERENT bytes"
-        print(f"{name:10} {same} as the program on standard output and in the report file")
+        print(f"{name:17} {same} as the program on standard output and in the report file")
 
     load_before = os.getloadavg()
     times = {name: [] for name in candidates}
@@ -88,26 +94,28 @@ def main(build, runs):
     for round_ in range(runs):
         for name, (command, count) in candidates.items():
             if round_ < count:
-                folder = os.path.join(work, "in-" + name.split()[0])
-                times[name].append(timed_run(command, folder))
+                times[name].append(timed_run(command, folders[name]))
                 if name != "SciPy" or round_ < 5:
-                    peaks[name].append(peak_memory_kib(command, folder))
+                    peaks[name].append(peak_memory_kib(command, folders[name]))
     load_after = os.getloadavg()
 
     print(f"\nload average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after, on "
           f"{os.cpu_count()} cores")
-    print(f"{'':10} {'runs':>5} {'wall median':>12} {'CPU median':>11} {'peak RSS':>9}")
+    print(f"{'':17} {'runs':>5} {'wall median':>12} {'CPU median':>11} {'peak RSS':>9}")
     medians = {}
     for name in candidates:
         wall = statistics.median(t[0] for t in times[name])
         cpu = statistics.median(t[1] for t in times[name])
         rss = statistics.median(peaks[name])
         medians[name] = (wall, cpu, rss)
-        print(f"{name:10} {len(times[name]):5} {wall * 1e3:9.3f} ms {cpu * 1e3:8.3f} ms {rss:6.0f} KiB")
-    program, floor_ = medians["hidroveri"], medians["floor (C)"]
-    print(f"\nhidroveri / floor: wall {program[0] / floor_[0]:.2f}x (target 1.15x), "
-          f"CPU {program[1] / max(floor_[1], 1e-6):.2f}x, "
-          f"peak memory {program[2] / floor_[2]:.2f}x (target 1.2x)")
+        print(f"{name:17} {len(times[name]):5} {wall * 1e3:9.3f} ms {cpu * 1e3:8.3f} ms {rss:6.0f} KiB")
+    program = medians["hidroveri"]
+    print()
+    for floor_name in ("floor (C)", "floor, static-pie"):
+        floor_ = medians[floor_name]
+        print(f"hidroveri / {floor_name + ':':18} wall {program[0] / floor_[0]:.2f}x (target 1.15x), "
+              f"CPU {program[1] / max(floor_[1], 1e-6):.2f}x, "
+              f"peak memory {program[2] / floor_[2]:.2f}x (target 1.2x)")
     print(f"SciPy / hidroveri: wall {medians['SciPy'][0] / program[0]:.1f}x, "
           f"CPU {medians['SciPy'][1] / max(program[1], 1e-6):.1f}x")
 
