@@ -1,4 +1,4 @@
-// m x 2^e is an integer N = m x 2^e when e >= 0, and N / 10^-e with
+// m x 2^e is the integer N = m x 2^e when e >= 0, and N / 10^-e with
 // N = m x 5^-e when e < 0; N has at most 112 digits (2^24 x 5^149) and is
 // held in base 10^9, least significant limb first.
 #include "records/exact_decimal.h"
