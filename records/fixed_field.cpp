@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
+
+#include "records/exact_decimal.h"
 
 namespace hv::records {
 namespace {
@@ -76,10 +77,9 @@ void format_fixed(float value, int width, int decimals, char* out) {
         // -e fraction digits hold it exactly: at most "0." and 149 digits, or
         // 39 integer digits.
         const int e = biased == 0 ? -149 : biased - 150;
-        const double magnitude = std::bit_cast<float>(bits & 0x7FFFFFFF);
-        char text[192];
-        char* end =
-            std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, e < 0 ? -e : 0).ptr;
+        const std::uint32_t m = biased == 0 ? (bits & 0x007FFFFF) : (bits & 0x007FFFFF) | 0x00800000;
+        char text[exact_decimal_room];
+        char* end = exact_decimal(m, e, text);
         const char* dot = std::find(text, end, '.');
         const char* first = text;
         while (first != end && (*first == '0' || *first == '.')) ++first;
