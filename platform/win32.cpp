@@ -235,12 +235,7 @@ bool run_interpreter(const char* command_line) {
     // null would look in the current folder first, where a planted cmd.exe
     // beside the report file would run.
     n = GetSystemDirectoryW(program, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
-        const std::wstring in_system = std::wstring(program, n) + L"\\cmd.exe";
-        if (GetFileAttributesW(in_system.c_str()) != INVALID_FILE_ATTRIBUTES && spawn_and_wait(in_system, command_line)) {
-            return true;
-        }
-    }
+    if (n > 0 && n < MAX_PATH && spawn_and_wait(std::wstring(program, n) + L"\\cmd.exe", command_line)) return true;
     const DWORD path_size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (path_size == 0) return false;
     std::wstring path(path_size, L'\0');

@@ -10,6 +10,11 @@
 #   fuzz      builds the targets of fuzz/ in build-fuzz and runs each for
 #             FUZZ_SECONDS seconds (default 60), starting from fuzz/corpus/;
 #             prints executions per second and the total for each.
+#             FUZZ_SEED (default 1) is libFuzzer's seed: with a fixed seed each
+#             run starts from the repository's corpus alone, so a result can
+#             be replayed with the printed command; FUZZ_SEED=0 draws a random
+#             seed and keeps the inputs found by earlier runs (long runs).
+#             A failing input is printed in hex.
 #
 # JOBS (default 2) and WERROR (default OFF) as for tools/test-all.sh.
 set -euo pipefail
@@ -18,6 +23,7 @@ what=${1:-all}
 jobs=${JOBS:-2}
 werror=${WERROR:-OFF}
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 clang=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
@@ -40,20 +46,34 @@ if [[ $what == all || $what == fuzz ]]; then
   for target in read pause field; do
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
-    mkdir -p "$work" build-fuzz/fuzz/crashes
+    if [[ $seed != 0 ]]; then rm -rf "$work"; fi
+    mkdir -p "$work" build-fuzz/fuzz/crashes/$target
     dict=()
     [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
     max_len=2048
     [[ $target == field ]] && max_len=4  # one 32-bit pattern
     log=build-fuzz/fuzz/$target.log
-    if ! "build-fuzz/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
-        -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/crashes/ "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    crashes=build-fuzz/fuzz/crashes/$target
+    rm -f "$crashes"/*
+    options=("${dict[@]}" -seed="$seed" -timeout=10 -max_len="$max_len" -print_final_stats=1
+             -artifact_prefix="$crashes/")
+    if ! "build-fuzz/fuzz/fuzz_$target" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$target" \
+        >"$log" 2>&1; then
       tail -n 60 "$log"
-      echo "fuzz_$target failed: the input is in build-fuzz/fuzz/crashes/"
+      for input in "$crashes"/*; do
+        [[ -f $input ]] || continue
+        echo "fuzz_$target failed on $input, $(stat -c %s "$input") bytes in hex:"
+        od -An -v -tx1 "$input"
+        echo "repeat it with: build-fuzz/fuzz/fuzz_$target $input"
+      done
+      echo "fuzz_$target failed (seed $seed)"
       exit 1
     fi
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    echo "fuzz_$target: $execs executions, $rate per second, no failure"
+    echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
+    if [[ $seed != 0 ]]; then
+      echo "  replay: rm -rf $work; mkdir -p $work; build-fuzz/fuzz/fuzz_$target ${options[*]} -runs=$execs $work fuzz/corpus/$target"
+    fi
   done
 fi

@@ -82,7 +82,9 @@ struct Terminal {
         if (master >= 0) close(master);
         if (slave >= 0) close(slave);
     }
-    void type(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // What a reader of the terminal gets now, without waiting.
     std::string unread() const {
         termios t{}, raw{};
