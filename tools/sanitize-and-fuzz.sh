@@ -11,9 +11,11 @@
 #             FUZZ_SECONDS seconds (default 60), starting from fuzz/corpus/;
 #             prints executions per second and the total for each.
 #             FUZZ_SEED (default 1) is libFuzzer's seed: with a fixed seed each
-#             run starts from the repository's corpus alone, so a result can
-#             be replayed with the printed command; FUZZ_SEED=0 draws a random
-#             seed and keeps the inputs found by earlier runs (long runs).
+#             run starts from the repository's corpus alone, without address
+#             randomisation and without the time-weighted (entropic) choice of
+#             inputs, so the same sources make the same inputs and a result
+#             can be replayed with the printed command; FUZZ_SEED=0 draws a
+#             random seed and keeps the inputs found by earlier runs (long runs).
 #             A failing input is printed in hex.
 #
 # JOBS (default 2) and WERROR (default OFF) as for tools/test-all.sh.
@@ -46,7 +48,13 @@ if [[ $what == all || $what == fuzz ]]; then
   for target in read pause field; do
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
-    if [[ $seed != 0 ]]; then rm -rf "$work"; fi
+    runner=()
+    replayable=()
+    if [[ $seed != 0 ]]; then
+      rm -rf "$work"
+      runner=(setarch -R)  # coverage of comparisons holds addresses
+      replayable=(-entropic=0)
+    fi
     mkdir -p "$work" build-fuzz/fuzz/crashes/$target
     dict=()
     [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
@@ -55,9 +63,9 @@ if [[ $what == all || $what == fuzz ]]; then
     log=build-fuzz/fuzz/$target.log
     crashes=build-fuzz/fuzz/crashes/$target
     rm -f "$crashes"/*
-    options=("${dict[@]}" -seed="$seed" -timeout=10 -max_len="$max_len" -print_final_stats=1
+    options=("${dict[@]}" -seed="$seed" "${replayable[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
              -artifact_prefix="$crashes/")
-    if ! "build-fuzz/fuzz/fuzz_$target" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$target" \
+    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$target" \
         >"$log" 2>&1; then
       tail -n 60 "$log"
       for input in "$crashes"/*; do
@@ -73,7 +81,7 @@ if [[ $what == all || $what == fuzz ]]; then
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
     if [[ $seed != 0 ]]; then
-      echo "  replay: rm -rf $work; mkdir -p $work; build-fuzz/fuzz/fuzz_$target ${options[*]} -runs=$execs $work fuzz/corpus/$target"
+      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} -runs=$execs $work fuzz/corpus/$target"
     fi
   done
 fi
