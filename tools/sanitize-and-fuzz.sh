@@ -7,16 +7,18 @@
 #   sanitize  builds the whole tree with ASan + UBSan in build-san and runs the
 #             whole ctest suite there: unit tests and end-to-end cases, which
 #             then run the sanitized program. Any finding fails a test.
-#   fuzz      builds the targets of fuzz/ in build-fuzz and runs each for
-#             FUZZ_SECONDS seconds (default 60), starting from fuzz/corpus/;
-#             prints executions per second and the total for each.
-#             FUZZ_SEED (default 1) is libFuzzer's seed: with a fixed seed each
-#             run starts from the repository's corpus alone, without address
-#             randomisation and without the time-weighted (entropic) choice of
-#             inputs, so the same sources make the same inputs and a result
-#             can be replayed with the printed command; FUZZ_SEED=0 draws a
-#             random seed and keeps the inputs found by earlier runs (long runs).
-#             A failing input is printed in hex.
+#   fuzz      builds the targets of fuzz/ in build-fuzz and runs each,
+#             starting from fuzz/corpus/; prints executions per second and
+#             the total for each, and a failing input in hex.
+#             FUZZ_SEED (default 1) is libFuzzer's seed. With a fixed seed a
+#             run is bounded by a number of executions (FUZZ_RUNS, by default
+#             about a minute's worth per target), starts from the repository's
+#             corpus alone, and leaves out what depends on time or addresses
+#             (corpus reloads, the entropic schedule, address randomisation):
+#             the same sources then make the same inputs, and the printed
+#             command replays the run. FUZZ_SEED=0 draws a random seed, runs
+#             FUZZ_SECONDS seconds (default 60) and keeps the inputs found by
+#             earlier runs: for long runs.
 #
 # JOBS (default 2) and WERROR (default OFF) as for tools/test-all.sh.
 set -euo pipefail
@@ -41,7 +43,11 @@ if [[ $what == all || $what == sanitize ]]; then
 fi
 
 if [[ $what == all || $what == fuzz ]]; then
-  echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), ${seconds} s each"
+  if [[ $seed != 0 ]]; then
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), seed $seed"
+  else
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), random seed, ${seconds} s each"
+  fi
   cmake -S . -B build-fuzz -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_TESTS=OFF -DHV_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_pause fuzz_field
@@ -49,11 +55,12 @@ if [[ $what == all || $what == fuzz ]]; then
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
     runner=()
-    replayable=()
+    bound=(-max_total_time="$seconds")
     if [[ $seed != 0 ]]; then
       rm -rf "$work"
-      runner=(setarch -R)  # coverage of comparisons holds addresses
-      replayable=(-entropic=0)
+      runner=(setarch -R)  # the coverage of comparisons holds addresses
+      declare -A minute=([read]=600000 [pause]=2000000 [field]=6000000)
+      bound=(-reload=0 -entropic=0 -runs="${FUZZ_RUNS:-${minute[$target]}}")
     fi
     mkdir -p "$work" build-fuzz/fuzz/crashes/$target
     dict=()
@@ -63,10 +70,9 @@ if [[ $what == all || $what == fuzz ]]; then
     log=build-fuzz/fuzz/$target.log
     crashes=build-fuzz/fuzz/crashes/$target
     rm -f "$crashes"/*
-    options=("${dict[@]}" -seed="$seed" "${replayable[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
+    options=("${dict[@]}" -seed="$seed" "${bound[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
              -artifact_prefix="$crashes/")
-    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$target" \
-        >"$log" 2>&1; then
+    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
       tail -n 60 "$log"
       for input in "$crashes"/*; do
         [[ -f $input ]] || continue
@@ -81,7 +87,7 @@ if [[ $what == all || $what == fuzz ]]; then
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
     if [[ $seed != 0 ]]; then
-      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} -runs=$execs $work fuzz/corpus/$target"
+      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} $work fuzz/corpus/$target"
     fi
   done
 fi
