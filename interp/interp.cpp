@@ -94,12 +94,13 @@ void INTERP(const int& N, const float* X, const float* Y, const float& X0, float
     if (N < 2) return;
 
     const int K = interp::bracket(N, X, X0);
-    if (!(std::islessequal(X[0], X0) && std::islessequal(X0, X[N - 1]))) {
+    // No bracket counts as outside the table too: with a NaN among the
+    // abscissae a point between X(1) and X(N) may lie in no interval.
+    if (K == 0 || !(std::islessequal(X[0], X0) && std::islessequal(X0, X[N - 1]))) {
         report_outside(N, X, X0);
         return;
     }
-    // From here 1 <= K <= N-1: a point from X(1) to X(N) lies in some
-    // interval whatever the order of the abscissae, so Y(K+1) is in the table.
+    // From here 1 <= K <= N-1, so Y(K) and Y(K+1) are in the table.
 
     // Flat segment, in every mode: the left table value, whatever MODE is.
     if (interp::flat(Y, K)) {

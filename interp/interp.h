@@ -7,8 +7,9 @@
 namespace hv {
 
 // Stores the value at X0 of the table (X(1..N), Y(1..N)) into YOUT by the
-// given MODE. A point outside the table (NaN included) is reported on the
-// console and leaves YOUT untouched. A step |Y(K) - Y(K+1)| below 0.00001 in
+// given MODE. A point outside the table (NaN included), or in no interval of
+// it (a NaN among the abscissae), is reported on the console and leaves YOUT
+// untouched. A step |Y(K) - Y(K+1)| below 0.00001 in
 // the bracket gives Y(K) in every mode. Otherwise YOUT is left untouched, with
 // nothing written, for a MODE other than 1, 2 and 3, for N < 2 (no interval),
 // and in modes 1 and 2 for N = 2 (no three-point stencil); mode 3 with

@@ -3,6 +3,13 @@
 // static ones or storage the caller owns.
 #pragma once
 
+#include <cfloat>
+
+// Every formula here and in its callers is evaluated in double one operation
+// at a time and rounded once at the store. A compiler that evaluates in a
+// wider type would round differently: such a build must not be made.
+static_assert(FLT_EVAL_METHOD == 0, "floating-point expressions must be evaluated in their own type");
+
 namespace hv::interp {
 
 // Capacity of the static work arrays TAU and C, in points.

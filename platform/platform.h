@@ -29,8 +29,10 @@ using FpHandler = void (*)(FpFault);
 // Prepares the process: standard streams raw and untranslated, a write to a
 // pipe without reader fails instead of ending the process, and trapping of
 // invalid operations, division by zero and overflow is on. A trapped fault
-// calls `on_fault`, which must not return.
-void start(FpHandler on_fault);
+// calls `on_fault` with further traps off; `on_fault` must not return.
+// False when the traps (or the signal handling they need) cannot be set up:
+// the process must then not go on, as a fault would pass unnoticed.
+bool start(FpHandler on_fault);
 
 // Whether the stream is a character device (a console or the null device);
 // a file or a pipe is not. Decided once, at start().
@@ -69,11 +71,20 @@ Fault write_file(File& file, const char* bytes, std::size_t count);
 
 Fault close_file(File& file);
 
-// Starts the command interpreter (COMSPEC, else cmd.exe through the search
-// path) with "/c" and `command_line`, inheriting the standard streams,
-// environment and directory, and waits for it. False when none could be
-// started; the interpreter's own exit status is not reported.
+// Starts the command interpreter (COMSPEC, else cmd.exe from the system
+// folder or the search path, never the current folder) with "/c" and
+// `command_line`, inheriting the standard streams, environment and directory,
+// and waits for it. On POSIX, where neither exists as a rule, the system's
+// shell runs the line as `/bin/sh -c command_line` when both fail to start.
+// The interpreter starts with default signal handling and no blocked signals.
+// False when none could be started; its own exit status is not reported.
 bool run_interpreter(const char* command_line);
+
+// Throws away what has been typed on a console or terminal at standard input
+// and not yet read, so that a run ending early leaves nothing for the next
+// program to read (a shell would run it as a command). Nothing happens when
+// standard input is no console.
+Fault discard_typed_input();
 
 // Ends the process with the given status, without running any exit hooks.
 [[noreturn]] void exit_process(int status);

@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -50,6 +51,9 @@ void hold_closed_streams() {
 }
 
 void on_sigfpe(int, siginfo_t* info, void*) {
+    // The report and the end of run that follow must not trap again.
+    fedisableexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
     FpFault fault = FpFault::invalid;
     if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) fault = FpFault::divide_by_zero;
     if (info->si_code == FPE_FLTOVF) fault = FpFault::overflow;
@@ -94,11 +98,28 @@ Fault write_all(int fd, const char* bytes, std::size_t count) {
     return Fault::none;
 }
 
-bool spawn_and_wait(const char* program, const char* command_line) {
-    char slash_c[] = "/c";
-    char* argv[] = {const_cast<char*>(program), slash_c, const_cast<char*>(command_line), nullptr};
+// Starts `program` (looked up along PATH when `search` is set and the name
+// has no slash) and waits for it. The child gets the signal handling of a
+// fresh process: SIGPIPE, which this process ignores, and SIGFPE back at
+// their defaults, and no blocked signal. An ignored SIGPIPE would otherwise
+// pass through exec, and the pipelines of a typed command would print
+// "Broken pipe" onto the standard error that carries the run-time reports.
+bool spawn_and_wait(const char* program, bool search, const char* option, const char* command_line) {
+    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(command_line),
+                          nullptr};
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t changed, none;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+    const bool started =
+        sigemptyset(&changed) == 0 && sigaddset(&changed, SIGPIPE) == 0 && sigaddset(&changed, SIGFPE) == 0 &&
+        sigemptyset(&none) == 0 && posix_spawnattr_setsigdefault(&attributes, &changed) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0 &&
+        (search ? posix_spawnp : posix_spawn)(&pid, program, nullptr, &attributes, argv, environ) == 0;
+    // Freeing the attributes cannot undo a start; the child is waited for all the same.
+    static_cast<void>(posix_spawnattr_destroy(&attributes));
+    if (!started) return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -107,8 +128,10 @@ bool spawn_and_wait(const char* program, const char* command_line) {
 
 }  // namespace
 
-void start(FpHandler on_fault) {
-    std::signal(SIGPIPE, SIG_IGN);
+bool start(FpHandler on_fault) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    const bool pipe_ignored = sigemptyset(&ignore.sa_mask) == 0 && sigaction(SIGPIPE, &ignore, nullptr) == 0;
     hold_closed_streams();
     input_is_device = is_device(0);
     output_is_device = is_device(1);
@@ -118,10 +141,9 @@ void start(FpHandler on_fault) {
     struct sigaction action {};
     action.sa_sigaction = on_sigfpe;
     action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, nullptr);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    constexpr int traps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    return pipe_ignored && sigemptyset(&action.sa_mask) == 0 && sigaction(SIGFPE, &action, nullptr) == 0 &&
+           std::feclearexcept(FE_ALL_EXCEPT) == 0 && feenableexcept(traps) != -1 && (fegetexcept() & traps) == traps;
 }
 
 bool is_character_device(Stream s) {
@@ -220,8 +242,16 @@ Fault close_file(File& file) {
 
 bool run_interpreter(const char* command_line) {
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && *comspec != '\0' && spawn_and_wait(comspec, command_line)) return true;
-    return spawn_and_wait("cmd.exe", command_line);
+    if (comspec != nullptr && *comspec != '\0' && spawn_and_wait(comspec, true, "/c", command_line)) return true;
+    if (spawn_and_wait("cmd.exe", true, "/c", command_line)) return true;
+    // A POSIX system has neither as a rule: its own shell runs the line.
+    return spawn_and_wait("/bin/sh", false, "-c", command_line);
+}
+
+Fault discard_typed_input() {
+    if (!input_is_device || !isatty(0)) return Fault::none;
+    if (tcflush(0, TCIFLUSH) != 0) return fault_from_errno(errno);
+    return Fault::none;
 }
 
 void exit_process(int status) { _exit(status); }

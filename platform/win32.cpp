@@ -107,12 +107,24 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
     ExitProcess(1);  // the handler ends the process; never resume the faulting operation
 }
 
-bool spawn_and_wait(const char* program, const char* command_line) {
-    std::string line = std::string("\"") + program + "\" /c " + command_line;
-    STARTUPINFOA startup{};
+// The command line in UTF-16, converted from the ANSI code page as the
+// ...A functions of the system convert it.
+std::wstring widen(const char* text) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n) != n) return std::wstring();
+    wide.resize(static_cast<std::size_t>(n - 1));
+    return wide;
+}
+
+bool spawn_and_wait(const std::wstring& program, const char* command_line) {
+    std::wstring line = L"\"" + program + L"\" /c " + widen(command_line);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         return false;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -123,15 +135,18 @@ bool spawn_and_wait(const char* program, const char* command_line) {
 
 }  // namespace
 
-void start(FpHandler on_fault) {
+bool start(FpHandler on_fault) {
     input_is_device = is_device(Stream::input);
     output_is_device = is_device(Stream::output);
 
+    // One handler for the life of the process, however often start() runs.
+    static const PVOID handler = AddVectoredExceptionHandler(1, on_exception);
     fp_handler = on_fault;
-    AddVectoredExceptionHandler(1, on_exception);
+    constexpr unsigned int traps = _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW;
     unsigned int control = 0;
     _clearfp();
-    _controlfp_s(&control, _MCW_EM & ~(_EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW), _MCW_EM);
+    return handler != nullptr && _controlfp_s(&control, _MCW_EM & ~traps, _MCW_EM) == 0 &&
+           (control & traps) == 0;
 }
 
 bool is_character_device(Stream s) {
@@ -212,11 +227,31 @@ Fault close_file(File& file) {
 }
 
 bool run_interpreter(const char* command_line) {
-    char program[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("COMSPEC", program, sizeof program);
-    if (n > 0 && n < sizeof program && spawn_and_wait(program, command_line)) return true;
-    n = SearchPathA(nullptr, "cmd.exe", nullptr, sizeof program, program, nullptr);
-    return n > 0 && n < sizeof program && spawn_and_wait(program, command_line);
+    wchar_t program[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"COMSPEC", program, MAX_PATH);
+    if (n > 0 && n < MAX_PATH && spawn_and_wait(program, command_line)) return true;
+
+    // cmd.exe from the system folder, else along PATH alone: a search path of
+    // null would look in the current folder first, where a planted cmd.exe
+    // beside the report file would run.
+    n = GetSystemDirectoryW(program, MAX_PATH);
+    if (n > 0 && n < MAX_PATH && spawn_and_wait(std::wstring(program, n) + L"\\cmd.exe", command_line)) return true;
+    const DWORD path_size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (path_size == 0) return false;
+    std::wstring path(path_size, L'\0');
+    n = GetEnvironmentVariableW(L"PATH", path.data(), path_size);
+    if (n == 0 || n >= path_size) return false;
+    n = SearchPathW(path.c_str(), L"cmd.exe", nullptr, MAX_PATH, program, nullptr);
+    return n > 0 && n < MAX_PATH && spawn_and_wait(program, command_line);
+}
+
+Fault discard_typed_input() {
+    if (!input_is_device) return Fault::none;
+    DWORD mode = 0;
+    const HANDLE in = std_handle(Stream::input);
+    if (!GetConsoleMode(in, &mode)) return Fault::none;  // the NUL device: nothing typed
+    if (!FlushConsoleInputBuffer(in)) return last_fault();
+    return Fault::none;
 }
 
 void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }

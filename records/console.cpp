@@ -188,7 +188,7 @@ void begin_output_statement(Unit unit) {
 }  // namespace detail
 
 void start() {
-    platform::start(math_error);
+    if (!platform::start(math_error)) traps_unavailable();
     shared_console = platform::is_character_device(platform::Stream::input) &&
                      platform::is_character_device(platform::Stream::output);
     console_out = ConsoleRecord{};

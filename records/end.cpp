@@ -66,6 +66,9 @@ private:
 
 [[noreturn]] void end_process(int status) {
     end_of_run();
+    // Typed input the run did not read would go to the shell as a command.
+    // Nothing is left to report a failure to.
+    if (status != 0) static_cast<void>(platform::discard_typed_input());
     platform::exit_process(status);
 }
 
@@ -107,6 +110,12 @@ void math_error(platform::FpFault fault) {
     report << "\r\nrun-time error " << codes[i] << ": MATH\r\n- floating-point error: " << kinds[i] << "\r\n";
     report.write();
     end_process(1);
+}
+
+void traps_unavailable() {
+    constexpr std::string_view text = "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
+    platform::write_stream(platform::Stream::error, text.data(), text.size());
+    platform::exit_process(1);
 }
 
 void stop() {

@@ -49,6 +49,11 @@ void write_error_report(Failure failure);
 // The same for a trapped floating-point fault (the M codes).
 [[noreturn]] void math_error(platform::FpFault fault);
 
+// Ends the process with status 1 and a plain message on standard error when
+// the floating-point traps cannot be enabled: without them a fault would give
+// NaN fields and a run that seems to succeed.
+[[noreturn]] void traps_unavailable();
+
 // Writes "Stop - Program terminated.", runs end of run and ends the process
 // with status 0.
 [[noreturn]] void stop();

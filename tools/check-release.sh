@@ -17,6 +17,7 @@ now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f s", b - a }'; }
 fail() { echo "check-release: $*" >&2; exit 1; }
 start=$(now)
+echo "== Release checks (tools/check-release.sh)"
 
 scratch=$(mktemp -d)
 export WINEPREFIX="$scratch/wine" WINEDEBUG=-all

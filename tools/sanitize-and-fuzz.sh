@@ -9,9 +9,18 @@
 #             then run the sanitized program. Any finding fails a test.
 #   tsan      builds the library's two-thread test with ThreadSanitizer in
 #             build-tsan and runs it; any report of a race fails it.
-#   fuzz      builds the targets of fuzz/ in build-fuzz and runs each for
-#             FUZZ_SECONDS seconds (default 60), starting from fuzz/corpus/;
-#             prints executions per second and the total for each.
+#   fuzz      builds the targets of fuzz/ in build-fuzz and runs each,
+#             starting from fuzz/corpus/; prints executions per second and
+#             the total for each, and a failing input in hex.
+#             FUZZ_SEED (default 1) is libFuzzer's seed. With a fixed seed a
+#             run is bounded by a number of executions (FUZZ_RUNS, by default
+#             about a minute's worth per target), starts from the repository's
+#             corpus alone, and leaves out what depends on time or addresses
+#             (corpus reloads, the entropic schedule, address randomisation):
+#             the same sources then make the same inputs, and the printed
+#             command replays the run. FUZZ_SEED=0 draws a random seed, runs
+#             FUZZ_SECONDS seconds (default 60) and keeps the inputs found by
+#             earlier runs: for long runs.
 #
 # JOBS (default 2) and WERROR (default OFF) as for tools/test-all.sh.
 set -euo pipefail
@@ -20,6 +29,7 @@ what=${1:-all}
 jobs=${JOBS:-2}
 werror=${WERROR:-OFF}
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 clang=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
@@ -45,27 +55,51 @@ if [[ $what == all || $what == tsan ]]; then
 fi
 
 if [[ $what == all || $what == fuzz ]]; then
-  echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), ${seconds} s each"
+  if [[ $seed != 0 ]]; then
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), seed $seed"
+  else
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), random seed, ${seconds} s each"
+  fi
   cmake -S . -B build-fuzz -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_TESTS=OFF -DHV_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_pause fuzz_field
   for target in read pause field; do
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
-    mkdir -p "$work" build-fuzz/fuzz/crashes
+    runner=()
+    bound=(-max_total_time="$seconds")
+    if [[ $seed != 0 ]]; then
+      rm -rf "$work"
+      runner=(setarch -R)  # the coverage of comparisons holds addresses
+      declare -A minute=([read]=600000 [pause]=2000000 [field]=6000000)
+      bound=(-reload=0 -entropic=0 -runs="${FUZZ_RUNS:-${minute[$target]}}")
+    fi
+    mkdir -p "$work" build-fuzz/fuzz/crashes/$target
     dict=()
     [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
     max_len=2048
     [[ $target == field ]] && max_len=4  # one 32-bit pattern
     log=build-fuzz/fuzz/$target.log
-    if ! "build-fuzz/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
-        -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/crashes/ "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    crashes=build-fuzz/fuzz/crashes/$target
+    rm -f "$crashes"/*
+    options=("${dict[@]}" -seed="$seed" "${bound[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
+             -artifact_prefix="$crashes/")
+    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
       tail -n 60 "$log"
-      echo "fuzz_$target failed: the input is in build-fuzz/fuzz/crashes/"
+      for input in "$crashes"/*; do
+        [[ -f $input ]] || continue
+        echo "fuzz_$target failed on $input, $(stat -c %s "$input") bytes in hex:"
+        od -An -v -tx1 "$input"
+        echo "repeat it with: build-fuzz/fuzz/fuzz_$target $input"
+      done
+      echo "fuzz_$target failed (seed $seed)"
       exit 1
     fi
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    echo "fuzz_$target: $execs executions, $rate per second, no failure"
+    echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
+    if [[ $seed != 0 ]]; then
+      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} $work fuzz/corpus/$target"
+    fi
   done
 fi

@@ -15,6 +15,7 @@ A case is a folder (see README.md beside this file):
   after/     the whole working directory expected after the run
   options    one setting per line, "name: value" (see README.md)
 """
+import difflib
 import os
 import pty
 import select
@@ -46,54 +47,108 @@ def read_bytes(path, default=b""):
         return f.read()
 
 
-def snapshot(root):
-    """Every file and folder below root, as {relative path: bytes or None}."""
+def snapshot(root, open_up=False):
+    """Every file and folder below root, as {relative path: bytes or None}.
+    open_up makes each readable and removable first: only for the run's own
+    working folder, never for a folder of the repository."""
     found = {}
     for folder, dirs, files in os.walk(root):
         for d in dirs:
             path = os.path.join(folder, d)
-            os.chmod(path, 0o755)
+            if open_up:
+                os.chmod(path, 0o755)
             found[os.path.relpath(path, root) + "/"] = None
         for name in files:
             path = os.path.join(folder, name)
-            os.chmod(path, 0o644)
+            if open_up:
+                os.chmod(path, 0o644)
             found[os.path.relpath(path, root)] = read_bytes(path)
     return found
 
 
-def run_on_terminal(command, stdin_bytes, env, cwd):
+def visible(line):
+    """A line of bytes with CR, LF and every other control byte spelled out."""
+    names = {"\r": "\\r", "\n": "\\n", "\t": "\\t", "\\": "\\\\"}
+    return "".join(names.get(c, c if " " <= c <= "~" else f"\\x{ord(c):02x}")
+                   for c in line.decode("latin-1"))
+
+
+def line_diff(got, want):
+    """A unified diff of two byte strings, line by line, line ends visible."""
+    lines = [[visible(line) for line in data.splitlines(keepends=True)] for data in (want, got)]
+    return "\n".join(difflib.unified_diff(lines[0], lines[1], "expected", "got", lineterm=""))
+
+
+def waiting_for_input(pid):
+    """Whether the process is blocked in a read of its standard input."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return fields[:2] == ["0", "0x0"]  # read(0, ...) on x86-64 and the like
+
+
+def unread_on_terminal(slave):
+    """What a reader of the terminal would get now: input typed and not read."""
+    attrs = termios.tcgetattr(slave)
+    attrs[3] &= ~termios.ICANON
+    attrs[6][termios.VMIN] = 0
+    attrs[6][termios.VTIME] = 0
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    left = bytearray()
+    while True:
+        chunk = os.read(slave, 4096)
+        if not chunk:
+            return bytes(left)
+        left += chunk
+
+
+def run_on_terminal(command, stdin_bytes, want_out, env, cwd):
     """Standard input and output on a pseudo-terminal with output processing
     off, so the master sees exactly the program's bytes. Echo stays on: the
-    typed lines show where the program's output stood when it read them."""
+    typed lines show where the program's output stood when it read them.
+
+    A line is typed once the output so far is the expected output up to the
+    echo of that line, or once the program waits in a read of the terminal
+    (for a program that went astray), never after a mere pause: under load a
+    slow start must not move the echo. Returns also what was left typed and
+    unread on the terminal when the program had ended."""
     master, slave = pty.openpty()
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
     proc = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                             env=env, cwd=cwd, start_new_session=True)
-    os.close(slave)
+    # The slave stays open here, for the read of what is left on it.
     out = bytearray()
     pending = list(stdin_bytes.splitlines(keepends=True))
-    deadline = time.monotonic() + 30
+
+    def due(line):
+        at = len(out)
+        if out == want_out[:at] and want_out[at:at + len(line)] == line:
+            # An echoed LF right after the program's CR would be ambiguous.
+            if not (line.startswith(b"\n") and out.endswith(b"\r")):
+                return True
+        return waiting_for_input(proc.pid)
+
+    deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
-        ready, _, _ = select.select([master], [], [], 0.2)
+        ready, _, _ = select.select([master], [], [], 0.05)
         if ready:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            out += chunk
-        elif pending:
-            # Type the next line once the program has gone quiet.
+            out += os.read(master, 4096)
+        elif pending and proc.poll() is None and due(pending[0]):
             os.write(master, pending.pop(0))
         elif proc.poll() is not None:
-            break
+            break  # ended, and everything it wrote has been read
+    else:
+        proc.kill()
+    left = unread_on_terminal(slave)
     os.close(master)
+    os.close(slave)
     err = proc.stderr.read()
     proc.wait(timeout=10)
-    return proc.returncode, bytes(out), err
+    return proc.returncode, bytes(out), err, left
 
 
 def record(case, status, out, err, after_work):
@@ -148,8 +203,9 @@ def run(case, command, platform, recording=False):
         stdout_kind = options.get("stdout", ["pipe"])[0]
         stdin_kind = options.get("stdin", ["pipe"])[0]
         stderr_kind = options.get("stderr", ["pipe"])[0]
+        left_typed = b""
         if stdin_kind == "tty":
-            status, out, err = run_on_terminal(command, stdin_bytes, env, work)
+            status, out, err, left_typed = run_on_terminal(command, stdin_bytes, want_out, env, work)
         else:
             stdin_file = tempfile.TemporaryFile()
             stdin_file.write(stdin_bytes)
@@ -193,7 +249,7 @@ def run(case, command, platform, recording=False):
                 os.remove(out_path)
             if stdout_kind in ("full", "gone"):
                 out = b""
-        after = snapshot(work)
+        after = snapshot(work, open_up=True)
         if recording:
             record(case, status, out, err, work)
             return 0
@@ -210,12 +266,16 @@ def run(case, command, platform, recording=False):
         failures.append(f"exit status {status}, expected {want_status}")
     for name, got, want in (("stdout", out, want_out), ("stderr", err, want_err)):
         if got != want:
-            failures.append(f"{name} differs:\n  got      {got!r}\n  expected {want!r}")
+            failures.append(f"{name} differs:\n{line_diff(got, want)}")
     for name in sorted(set(after) | set(want_after)):
-        if after.get(name, b"<missing>") != want_after.get(name, b"<missing>"):
-            failures.append(f"working directory, {name} differs:\n"
-                            f"  got      {after.get(name, '<missing>')!r}\n"
-                            f"  expected {want_after.get(name, '<missing>')!r}")
+        got, want = after.get(name, b"<missing>"), want_after.get(name, b"<missing>")
+        if got != want:
+            if got is None or want is None:  # a folder against a file
+                got, want = got or b"<folder>", want or b"<folder>"
+            failures.append(f"working directory, {name} differs:\n{line_diff(got, want)}")
+    if left_typed:
+        # The shell would read it next and run it as a command.
+        failures.append(f"typed input left unread on the terminal: {visible(left_typed)}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

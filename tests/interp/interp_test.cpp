@@ -24,6 +24,10 @@ constexpr float untouched = -99.0f;  // YOUT before every call
 const float X4[] = {0, 1, 2, 3};
 const float Y4[] = {0, 1, 8, 27};
 
+// A NaN abscissa: a point between X(1) and X(N) lies in no interval.
+const float XNAN[] = {0, nan, 5};
+const float YNAN[] = {1, 2, 3};
+
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 float interp(int n, const float* x, const float* y, float x0, int mode) {
@@ -44,21 +48,25 @@ protected:
 
 TEST(Bracket, LastMatchingIntervalElseZero) {
     struct Case {
+        const float* x;
+        int n;
         float x0;
         int k;
     } const cases[] = {
-        {0, 1},       // X(1): the first interval
-        {0.5f, 1},
-        {1, 2},       // an interior knot: the interval to its right
-        {1.5f, 2},
-        {2, 3},
-        {2.5f, 3},
-        {3, 3},       // X(N): the last interval
-        {-0.5f, 0},   // outside
-        {3.5f, 0},
-        {nan, 0},
+        {X4, 4, 0, 1},       // X(1): the first interval
+        {X4, 4, 0.5f, 1},
+        {X4, 4, 1, 2},       // an interior knot: the interval to its right
+        {X4, 4, 1.5f, 2},
+        {X4, 4, 2, 3},
+        {X4, 4, 2.5f, 3},
+        {X4, 4, 3, 3},       // X(N): the last interval
+        {X4, 4, -0.5f, 0},   // outside
+        {X4, 4, 3.5f, 0},
+        {X4, 4, nan, 0},
+        {XNAN, 3, 3, 0},     // within X(1)..X(N), yet in no interval
+        {XNAN, 3, 5, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(hv::interp::bracket(4, X4, c.x0), c.k) << "X0 = " << c.x0;
+    for (const Case& c : cases) EXPECT_EQ(hv::interp::bracket(c.n, c.x, c.x0), c.k) << "X0 = " << c.x0;
     EXPECT_EQ(hv::interp::bracket(1, X4, 0), 0);  // one point: no interval
 }
 
@@ -128,25 +136,31 @@ TEST_F(Interp, GuardsCompareTheUnroundedDifference) {
     EXPECT_EQ(bits(interp(3, xg, yg, 0, 1)), bits(0.0f));  // slope 0: the value of B
 }
 
+// A point in no interval of a table with a NaN abscissa is reported the same
+// way: no table value before X(1) is read (AddressSanitizer would tell).
 TEST_F(Interp, PointOutsideTheTableIsReportedAndYoutKept) {
     struct Case {
+        const float* x;
+        const float* y;
+        int n;
         float x0;
         int mode;
         const char* field;  // X0 in F20.15
+        const char* last;   // X(N) in F20.15
     } const cases[] = {
-        {-0.5f, 1, "   -.500000000000000"},
-        {3.5f, 3, "   3.500000000000000"},
-        {nan, 2, "1#QNAN.............."},
+        {X4, Y4, 4, -0.5f, 1, "   -.500000000000000", "   3.000000000000000"},
+        {X4, Y4, 4, 3.5f, 3, "   3.500000000000000", "   3.000000000000000"},
+        {X4, Y4, 4, nan, 2, "1#QNAN..............", "   3.000000000000000"},
+        {XNAN, YNAN, 3, 3, 1, "   3.000000000000000", "   5.000000000000000"},
+        {XNAN, YNAN, 3, 3, 3, "   3.000000000000000", "   5.000000000000000"},
     };
     for (const Case& c : cases) {
         fresh_run();
-        EXPECT_EQ(bits(interp(4, X4, Y4, c.x0, c.mode)), bits(untouched)) << "X0 = " << c.x0;
+        EXPECT_EQ(bits(interp(c.n, c.x, c.y, c.x0, c.mode)), bits(untouched)) << "X0 = " << c.x0;
         EXPECT_EQ(out(), std::string(" **** INTERPOLANT ARALIGIN DISINDA ****"
                                      "\r\nX(1)=    .000000000000000"
                                      "\r\nX   =") +
-                             c.field +
-                             "\r\nX(N)=   3.000000000000000"
-                             "\r\n **** INTERPOLASYON BASARISIZ ****");
+                             c.field + "\r\nX(N)=" + c.last + "\r\n **** INTERPOLASYON BASARISIZ ****");
     }
 }
 

@@ -62,7 +62,7 @@ protected:
     void TearDown() override {
         for (int i = 0; i < 3; ++i) SetStdHandle(streams_[i], saved_[i]);
         SetCurrentDirectoryA(previous_);
-        for (const char* name : {"report.txt", "made.txt", "out.bin", "sub"}) {
+        for (const char* name : {"report.txt", "made.txt", "out.bin", "sub", "cmd.exe", "planted.txt"}) {
             const std::string path = folder_ + "\\" + name;
             DeleteFileA(path.c_str());
             RemoveDirectoryA(path.c_str());
@@ -260,6 +260,28 @@ TEST_F(Win32Test, TellsCharacterDevicesFromFilesAndPipes) {
     CloseHandle(nul);
 }
 
+// Without a console there is nothing typed to throw away: input from a pipe
+// or the NUL device is left as it is.
+TEST_F(Win32Test, DiscardsNothingWithoutAConsole) {
+    Pipe p;
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(p.write, "kept\r\n", 6, &n, nullptr));
+    p.close_write();
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    for (HANDLE in : {nul, p.read}) {
+        SetStdHandle(STD_INPUT_HANDLE, in);
+        start([](FpFault) {});
+        unsigned int control = 0;
+        _controlfp_s(&control, _MCW_EM, _MCW_EM);  // traps off again for the test itself
+        EXPECT_EQ(discard_typed_input(), Fault::none);
+    }
+    char buf[16];
+    const ReadResult r = read_input(buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, r.count), "kept\r\n");
+    CloseHandle(nul);
+}
+
 // --- The command interpreter -------------------------------------------------
 
 // The interpreter gets "/c" and the line, runs in the current folder, and has
@@ -276,6 +298,30 @@ TEST_F(Win32Test, RunsTheInterpreterAndWaitsForIt) {
         SetEnvironmentVariableA("COMSPEC", setting);
         EXPECT_TRUE(run_interpreter("  echo hi& echo there>made.txt"));
         EXPECT_EQ(read_whole("made.txt"), "there\r\n");
+    }
+    SetEnvironmentVariableA("COMSPEC", comspec);
+}
+
+// A cmd.exe in the current folder, beside the report file, is never run: the
+// one in the system folder is, whether COMSPEC is unset or names nothing.
+TEST_F(Win32Test, APlantedCmdInTheCurrentFolderIsNotRun) {
+    // The stand-in is built beside this test program.
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    std::string planted(self, n);
+    planted = planted.substr(0, planted.find_last_of("\\/") + 1) + HV_PLANTED_CMD;
+    ASSERT_TRUE(CopyFileA(planted.c_str(), "cmd.exe", FALSE));
+
+    char comspec[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("COMSPEC", comspec, MAX_PATH), 0u);
+    for (const char* setting : {static_cast<const char*>(nullptr), "C:\\nowhere\\nothing.exe"}) {
+        SCOPED_TRACE(setting == nullptr ? "COMSPEC unset" : setting);
+        DeleteFileA("made.txt");
+        SetEnvironmentVariableA("COMSPEC", setting);
+        EXPECT_TRUE(run_interpreter("echo there>made.txt"));
+        EXPECT_EQ(read_whole("made.txt"), "there\r\n");
+        EXPECT_FALSE(exists("planted.txt"));
     }
     SetEnvironmentVariableA("COMSPEC", comspec);
 }

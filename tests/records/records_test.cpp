@@ -344,5 +344,36 @@ TEST_F(Records, MathFaultReports) {
     }
 }
 
+// Without traps a fault would show NaN fields and the run would end with
+// status 0: it ends before anything is written.
+TEST_F(Records, TrapsThatCannotBeEnabledEndTheRunAtOnce) {
+    fake::state().traps_available = false;
+    EXPECT_EQ(exit_status_of([] { start_run(); }), 1);
+    EXPECT_EQ(err(), "\r\nrun-time error: floating-point traps cannot be enabled\r\n");
+    EXPECT_EQ(out(), "");
+    EXPECT_TRUE(fake::state().files.empty());
+}
+
+// Typed input the run has not read is thrown away when it ends in error, and
+// left alone when it stops normally.
+TEST_F(Records, AnErrorEndDiscardsTypedInput) {
+    struct Case {
+        const char* end;
+        void (*body)();
+        int status;
+        int discards;
+    } const cases[] = {
+        {"error end", [] { error_end(Failure::console_line_too_long); }, 1, 1},
+        {"math fault", [] { fake::state().fp_handler(platform::FpFault::invalid); }, 1, 1},
+        {"stop", [] { stop(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        start_run(true, true);
+        EXPECT_EQ(exit_status_of(c.body), c.status) << c.end;
+        EXPECT_EQ(fake::state().typed_input_discards, c.discards) << c.end;
+    }
+}
+
 }  // namespace
 }  // namespace hv::records

@@ -35,7 +35,10 @@ namespace hv::platform {
 
 using fake::the_state;
 
-void start(FpHandler on_fault) { the_state.fp_handler = on_fault; }
+bool start(FpHandler on_fault) {
+    the_state.fp_handler = on_fault;
+    return the_state.traps_available;
+}
 
 bool is_character_device(Stream s) {
     if (s == Stream::input) return the_state.input_is_device;
@@ -122,6 +125,11 @@ bool run_interpreter(const char* command_line) {
     if (!the_state.interpreter_available) return false;
     the_state.commands.emplace_back(command_line);
     return true;
+}
+
+Fault discard_typed_input() {
+    ++the_state.typed_input_discards;
+    return Fault::none;
 }
 
 void exit_process(int status) { throw fake::Exit{status}; }

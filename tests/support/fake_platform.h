@@ -48,6 +48,8 @@ struct State {
     std::vector<std::string> commands;  // command lines handed to the interpreter
 
     platform::FpHandler fp_handler = nullptr;
+    bool traps_available = true;  // what start() gives
+    int typed_input_discards = 0; // calls of discard_typed_input()
 };
 
 // The state the fake works on; reset() puts it back to a fresh process with
