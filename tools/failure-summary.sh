@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Reads the log of a failed CI run (`make test`, then the release checks) and ends it with what failed: the
-# suite (the last "== " heading of tools/test-all.sh and the scripts it runs),
+# Reads the log of a failed CI run (`make test`, then the release checks) and
+# ends it with what failed: the suite (the last "== " heading of
+# tools/test-all.sh, the scripts it runs and tools/check-release.sh),
 # every test CTest lists as failed, every build step Ninja reports as failed,
 # and for a fuzz failure the failing input in hex.
 #
