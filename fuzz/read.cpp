@@ -34,8 +34,8 @@ struct Expected {
 };
 
 Expected plain_number(std::string_view in) {
-    // Ctrl+Z may end the input at any fill; leave such inputs to the rules
-    // that always hold.
+    // Ctrl+Z may end the input at any fill; such inputs are left to the checks
+    // that hold for every input.
     if (in.find('\x1a') != std::string_view::npos) return {};
     std::size_t i = 0;
     while (i < in.size() && (in[i] == ' ' || in[i] == '\t')) ++i;

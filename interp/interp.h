@@ -1,7 +1,7 @@
 // Table interpolation: INTERP brackets a point in a table and interpolates
 // linearly (mode 1), quadratically (mode 2) or by the not-a-knot cubic spline
 // (mode 3). Tables are passed as pointers to their first element; the code
-// indexes them from 1 as the rules are written.
+// indexes them from 1, as the table rows are numbered.
 #pragma once
 
 namespace hv {
@@ -22,6 +22,12 @@ namespace interp {
 // The bracket index K: the last I (1 <= I <= N-1) with X(I) <= X0 <= X(I+1),
 // or 0 when there is none.
 int bracket(int n, const float* x, float x0);
+
+// Stores into YOUT the value at X0 of the not-a-knot cubic spline through the
+// table (X(1..N), Y(1..N)), taken on the interval that brackets X0. A table
+// longer than the spline's work arrays (N > N1) pauses and gives no value; so
+// does a point in no interval. The caller sees to N >= 2.
+void spline_value(const int& N, const float* X, const float* Y, const float& X0, float& YOUT);
 
 }  // namespace interp
 }  // namespace hv

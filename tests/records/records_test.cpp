@@ -41,7 +41,8 @@ protected:
     static std::string& err() { return fake::state().err; }
     static fake::FakeFile& report_file() { return fake::state().files[report_name]; }
 
-    // The four statements of the worked example of both destinations.
+    // Four statements, run on either destination: an empty list record, a list
+    // record, an empty format record and a format record with one F5.2 item.
     static void write_sample(Unit unit) {
         write_list(unit);
         write_list(unit, "AB");
