@@ -36,18 +36,20 @@ if [[ $what == all || $what == fuzz ]]; then
   echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), ${seconds} s each"
   cmake -S . -B build-fuzz -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_TESTS=OFF -DHV_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_pause fuzz_field
-  for target in read pause field; do
+  cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_read_loop fuzz_pause fuzz_field
+  for target in read read_loop pause field; do
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
     mkdir -p "$work" build-fuzz/fuzz/crashes
+    # The read statement starts from the scan's corpus and dictionary.
+    seeds=${target%_loop}
     dict=()
-    [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
+    [[ -f fuzz/$seeds.dict ]] && dict=(-dict="fuzz/$seeds.dict")
     max_len=2048
     [[ $target == field ]] && max_len=4  # one 32-bit pattern
     log=build-fuzz/fuzz/$target.log
     if ! "build-fuzz/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
-        -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/crashes/ "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+        -print_final_stats=1 -artifact_prefix=build-fuzz/fuzz/crashes/ "$work" "fuzz/corpus/$seeds" >"$log" 2>&1; then
       tail -n 60 "$log"
       echo "fuzz_$target failed: the input is in build-fuzz/fuzz/crashes/"
       exit 1
