@@ -150,69 +150,90 @@ std::optional<Failure> convert_real(std::string_view text, float& value) {
     return std::nullopt;
 }
 
-ScanResult scan_value(ValueScan& scan, std::string_view bytes) {
-    using Mode = ValueScan::Mode;
-    if (scan.ended_at_line_end) return value_ended(scan, 0);
+namespace {
 
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i++];
+using Mode = ValueScan::Mode;
+using Step = std::optional<ScanResult>;  // nothing: the scan goes on
 
-        if (scan.mode == Mode::quotes) {
-            if (scan.mark_met) {
-                // Two marks in a row stand for one; otherwise the character
-                // after the closing mark ends the value.
-                scan.mark_met = false;
-                if (c != scan.mark) {
-                    if (!is_line_end(c)) return value_ended(scan, i);
-                    scan.ended_at_line_end = true;
-                    return line_end(c, i);
-                }
-                if (!collect(scan, c)) return fails(Failure::not_a_number, i);
-            } else if (c == scan.mark) {
-                scan.mark_met = true;
-            } else if (is_line_end(c)) {
-                return line_end(c, i);  // the value goes on on the next line
-            } else if (!collect(scan, c)) {
-                return fails(Failure::not_a_number, i);
-            }
-            continue;
+// One character in quotes; `consumed` counts it. Two marks in a row stand for
+// one; otherwise the character after the closing mark ends the value, and a
+// line end inside the quotes does not.
+Step in_quotes(ValueScan& scan, char c, std::size_t consumed) {
+    if (scan.mark_met) {
+        scan.mark_met = false;
+        if (c != scan.mark) {
+            if (!is_line_end(c)) return value_ended(scan, consumed);
+            scan.ended_at_line_end = true;
+            return line_end(c, consumed);
         }
-
-        if (scan.mode == Mode::parentheses) {
-            if (c == ')') return value_ended(scan, i);
-            if (is_line_end(c)) return line_end(c, i);
-            if (c != ' ' && !collect(scan, c)) return fails(Failure::not_a_number, i);
-            continue;
-        }
-
-        // A blank or line end ends a value, and also the empty value after a
-        // pending repeat count ("2* "); otherwise it is skipped.
-        const bool value_under_way = scan.size > 0 || scan.pending != 0;
-        if (c == ' ' || c == '\t') {
-            if (value_under_way) return value_ended(scan, i);
-        } else if (is_line_end(c)) {
-            scan.ended_at_line_end = value_under_way;
-            return line_end(c, i);
-        } else if (c == ',' || c == '/') {
-            return value_ended(scan, i);
-        } else if (c == '*') {
-            if (scan.pending != 0) return fails(Failure::second_asterisk, i);
-            std::int64_t r = 0;
-            if (const auto failure = repeat_count({scan.text, scan.size}, r)) return fails(*failure, i);
-            if (r == 0) return fails(Failure::repeat_count_zero, i);
-            scan.pending = r - 1;
-            scan.size = 0;
-        } else if (scan.size == 0 && c == '(') {
-            scan.mode = Mode::parentheses;
-        } else if (scan.size == 0 && (c == '\'' || c == '"')) {
-            scan.mode = Mode::quotes;
-            scan.mark = c;
-        } else if (!collect(scan, c)) {
-            return fails(Failure::not_a_number, i);
-        }
+    } else if (c == scan.mark) {
+        scan.mark_met = true;
+        return std::nullopt;
+    } else if (is_line_end(c)) {
+        return line_end(c, consumed);
     }
-    return {.status = ScanStatus::needs_fill, .consumed = i};
+    if (!collect(scan, c)) return fails(Failure::not_a_number, consumed);
+    return std::nullopt;
+}
+
+// One character in parentheses: ")" ends the value, blanks and line ends do
+// not.
+Step in_parentheses(ValueScan& scan, char c, std::size_t consumed) {
+    if (c == ')') return value_ended(scan, consumed);
+    if (is_line_end(c)) return line_end(c, consumed);
+    if (c != ' ' && !collect(scan, c)) return fails(Failure::not_a_number, consumed);
+    return std::nullopt;
+}
+
+// The asterisk after a repeat count: the count must be a nonzero integer, and
+// the collection starts again with r - 1 repetitions pending.
+Step repeat(ValueScan& scan, std::size_t consumed) {
+    if (scan.pending != 0) return fails(Failure::second_asterisk, consumed);
+    std::int64_t r = 0;
+    if (const auto failure = repeat_count({scan.text, scan.size}, r)) return fails(*failure, consumed);
+    if (r == 0) return fails(Failure::repeat_count_zero, consumed);
+    scan.pending = r - 1;
+    scan.size = 0;
+    return std::nullopt;
+}
+
+// One character outside parentheses and quotes. A blank or line end ends a
+// value, and also the empty value after a pending repeat count ("2* ");
+// otherwise it is skipped.
+Step plain(ValueScan& scan, char c, std::size_t consumed) {
+    const bool value_under_way = scan.size > 0 || scan.pending != 0;
+    if (c == ' ' || c == '\t') {
+        if (value_under_way) return value_ended(scan, consumed);
+    } else if (is_line_end(c)) {
+        scan.ended_at_line_end = value_under_way;
+        return line_end(c, consumed);
+    } else if (c == ',' || c == '/') {
+        return value_ended(scan, consumed);
+    } else if (c == '*') {
+        return repeat(scan, consumed);
+    } else if (scan.size == 0 && c == '(') {
+        scan.mode = Mode::parentheses;
+    } else if (scan.size == 0 && (c == '\'' || c == '"')) {
+        scan.mode = Mode::quotes;
+        scan.mark = c;
+    } else if (!collect(scan, c)) {
+        return fails(Failure::not_a_number, consumed);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ScanResult scan_value(ValueScan& scan, std::string_view bytes) {
+    if (scan.ended_at_line_end) return value_ended(scan, 0);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i++];
+        const Step step = scan.mode == Mode::quotes        ? in_quotes(scan, c, i)
+                          : scan.mode == Mode::parentheses ? in_parentheses(scan, c, i)
+                                                           : plain(scan, c, i);
+        if (step) return *step;
+    }
+    return {.status = ScanStatus::needs_fill, .consumed = bytes.size()};
 }
 
 }  // namespace hv::records
