@@ -118,9 +118,11 @@ std::optional<Failure> read_value(float& value) {
         case ScanStatus::null_value:
             // A null value leaves the variable as it was.
             if (r.status == ScanStatus::value) value = r.value;
-            if (!scan.ended_at_line_end) failure = pass_over_line(false);
+            if (!scan.ended_at_line_end) {
+                if (const auto f = pass_over_line(false)) return f;
+            }
             end_console_read();
-            return failure;
+            return std::nullopt;
         }
         if (failure) return failure;
     }
