@@ -13,9 +13,6 @@ namespace {
 float PVF = 0.0f, NUF = 0.0f, RHOF = 0.0f;  // fresh water: Pa, m2/s, kg/m3
 float PVS = 0.0f, NUS = 0.0f, RHOS = 0.0f;  // seawater
 
-constexpr int FRESH = 1;
-constexpr int SEA = 0;
-
 // The viscosity line shows units of 1E-6 m2/s; the product is not kept.
 float in_micro(float nu) { return static_cast<float>(static_cast<double>(nu) * 1.0E6); }
 

@@ -38,13 +38,13 @@ void run() {
     records::write_format(Unit::console, temperature_line, {T});
     write_report_block(Unit::console);
 
-    records::connect_report(Unit::report, report_file);
+    records::connect_report(report_file);
     records::write_list(Unit::report);
     records::write_list(Unit::report, banner);
     records::write_list(Unit::report);
     records::write_format(Unit::report, temperature_line, {T});
     write_report_block(Unit::report);
-    records::disconnect_report(Unit::report);
+    records::disconnect_report();
 
     records::write_list(Unit::console);
     records::pause(final_pause);

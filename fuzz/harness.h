@@ -1,40 +1,16 @@
-// What the fuzz targets share: a fresh scripted process for every input, the
-// floating-point traps of the real program while the code under test runs, and
-// the check that turns a broken rule into a crash libFuzzer keeps.
+// What the fuzz targets on the scripted platform share: a fresh scripted
+// process for every input, with its standard input typed or piped.
 #pragma once
 
-#include <cfenv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz/check.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
 
 namespace hv::fuzz {
-
-// A broken rule: names it and aborts, so that libFuzzer saves the input.
-inline void check(bool ok, const char* rule) {
-    if (ok) return;
-    std::fprintf(stderr, "broken: %s\n", rule);
-    std::abort();
-}
-
-// Invalid operations, division by zero and overflow trap as in the program;
-// libFuzzer reports the SIGFPE with the faulting line. Off again at the end of
-// the scope, so that nothing of the fuzzer's own runs with them.
-class Traps {
-public:
-    Traps() {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~Traps() { fedisableexcept(FE_ALL_EXCEPT); }
-    Traps(const Traps&) = delete;
-    Traps& operator=(const Traps&) = delete;
-};
 
 // A fresh process on the scripted platform, its standard streams on the
 // console or redirected, and the records started.

@@ -16,6 +16,21 @@
 #include "records/records.h"
 
 namespace hv {
+namespace interp {
+
+void spline_value(const int& N, const float* X, const float* Y, const float& X0, float& YOUT) {
+    if (N > N1) {
+        records::pause("DIMENSION N > N1, TAU(N1),C(4,N1)");
+        return;
+    }
+    const int K = bracket(N, X, X0);
+    if (K == 0) return;
+    build_spline(N, X, Y);
+    YOUT = eval_spline(K, X0);
+}
+
+}  // namespace interp
+
 namespace {
 
 // Absolute tolerance in the units of the table: below it, a divisor counts as
@@ -118,12 +133,7 @@ void INTERP(const int& N, const float* X, const float* Y, const float& X0, float
         return;
     }
     case 3:
-        if (N > interp::N1) {
-            records::pause("DIMENSION N > N1, TAU(N1),C(4,N1)");
-            return;
-        }
-        interp::build_spline(N, X, Y);
-        YOUT = interp::eval_spline(K, X0);
+        interp::spline_value(N, X, Y, X0, YOUT);
         return;
     default:
         return;

@@ -1,7 +1,7 @@
 // Table interpolation: INTERP brackets a point in a table and interpolates
 // linearly (mode 1), quadratically (mode 2) or by the not-a-knot cubic spline
 // (mode 3). Tables are passed as pointers to their first element; the code
-// indexes them from 1 as the rules are written.
+// indexes them from 1, as the table rows are numbered.
 #pragma once
 
 namespace hv {
@@ -27,6 +27,12 @@ int bracket(int n, const float* x, float x0);
 // True when the bracket's step |Y(K) - Y(K+1)| is below 0.00001: INTERP then
 // gives Y(K) in every mode.
 bool flat(const float* y, int k);
+
+// Stores into YOUT the value at X0 of the not-a-knot cubic spline through the
+// table (X(1..N), Y(1..N)), taken on the interval that brackets X0. A table
+// longer than the spline's work arrays (N > N1) pauses and gives no value; so
+// does a point in no interval. The caller sees to N >= 2.
+void spline_value(const int& N, const float* X, const float* Y, const float& X0, float& YOUT);
 
 }  // namespace interp
 }  // namespace hv

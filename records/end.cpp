@@ -13,33 +13,57 @@ namespace hv::records {
 
 namespace {
 
-struct Explanation {
+// The statements that meet a failure, as a set of Verb bits. The report names
+// the statement actually under way; the set says which ones that can be.
+using Statements = unsigned;
+constexpr Statements reading = 1u << static_cast<int>(Verb::read);
+constexpr Statements writing = 1u << static_cast<int>(Verb::write);
+constexpr Statements opening = 1u << static_cast<int>(Verb::open);
+constexpr Statements closing = 1u << static_cast<int>(Verb::close);
+constexpr Statements any_statement = reading | writing | opening | closing;
+
+struct FailureRow {
+    Failure failure;
     const char* code;
-    const char* text;
+    Statements statements;
+    const char* text;  // one fixed explanatory text per code
 };
 
-// Indexed by Failure; each code has one fixed text.
-constexpr Explanation explanations[] = {
-    {"F6100", "repeat count is too large for an integer"},
-    {"F6101", "repeat count holds a character that is not a digit of its base"},
-    {"F6102", "number is beyond the range of double precision"},
-    {"F6103", "value is not a valid number"},
-    {"F6104", "number is too large for a real"},
-    {"F6302", "repeat count holds a second # sign"},
-    {"F6303", "repeat count base is not from 2 to 36"},
-    {"F6407", "console input line is longer than 130 characters"},
-    {"F6500", "input cannot be read"},
-    {"F6501", "end of input reached"},
-    {"F6502", "repeat count is zero"},
-    {"F6503", "second asterisk in a repeat count"},
-    {"F6504", "value in parentheses or quotes is not a real number"},
-    {"F6421", "access to the file or device is denied"},
-    {"F6422", "no space left on the device"},
-    {"F6416", "file cannot be opened"},
-    {"F6417", "file cannot be closed"},
-    {"F6700", "not enough memory"},
+// End of input and a failed read also meet the pause, which reports the write
+// before it; a full disk and a refused write also meet the close, which writes
+// out the report buffer.
+constexpr FailureRow failure_table[] = {
+    {Failure::repeat_count_overflow, "F6100", reading, "repeat count is too large for an integer"},
+    {Failure::repeat_count_bad_digit, "F6101", reading, "repeat count holds a character that is not a digit of its base"},
+    {Failure::beyond_double_range, "F6102", reading, "number is beyond the range of double precision"},
+    {Failure::not_a_number, "F6103", reading, "value is not a valid number"},
+    {Failure::beyond_real_range, "F6104", reading, "number is too large for a real"},
+    {Failure::repeat_count_two_hashes, "F6302", reading, "repeat count holds a second # sign"},
+    {Failure::repeat_count_bad_base, "F6303", reading, "repeat count base is not from 2 to 36"},
+    {Failure::console_line_too_long, "F6407", reading, "console input line is longer than 130 characters"},
+    {Failure::read_failed, "F6500", reading | writing, "input cannot be read"},
+    {Failure::end_of_input, "F6501", reading | writing, "end of input reached"},
+    {Failure::repeat_count_zero, "F6502", reading, "repeat count is zero"},
+    {Failure::second_asterisk, "F6503", reading, "second asterisk in a repeat count"},
+    {Failure::quoted_value, "F6504", reading, "value in parentheses or quotes is not a real number"},
+    {Failure::access_denied, "F6421", writing | opening | closing, "access to the file or device is denied"},
+    {Failure::disk_full, "F6422", writing | closing, "no space left on the device"},
+    {Failure::open_failed, "F6416", opening, "file cannot be opened"},
+    {Failure::close_failed, "F6417", closing, "file cannot be closed"},
+    {Failure::no_memory, "F6700", any_statement, "not enough memory"},
 };
-static_assert(std::size(explanations) == static_cast<std::size_t>(Failure::no_memory) + 1);
+
+// Row i is the row of failure i, and every failure has its row.
+constexpr bool rows_in_failure_order() {
+    for (std::size_t i = 0; i < std::size(failure_table); ++i) {
+        if (failure_table[i].failure != static_cast<Failure>(i)) return false;
+    }
+    return true;
+}
+static_assert(rows_in_failure_order());
+static_assert(std::size(failure_table) == static_cast<std::size_t>(Failure::no_memory) + 1);
+
+const FailureRow& row_of(Failure failure) { return failure_table[static_cast<std::size_t>(failure)]; }
 
 constexpr const char* verbs[] = {"READ", "WRITE", "OPEN", "CLOSE"};
 
@@ -74,6 +98,8 @@ private:
 
 }  // namespace
 
+std::string_view failure_code(Failure failure) { return row_of(failure).code; }
+
 void detail::reset_end() {
     statement_verb = Verb::write;
     statement_unit = "CON";
@@ -86,7 +112,7 @@ void begin_statement(Verb verb, std::string_view unit_name) {
 }
 
 void write_error_report(Failure failure) {
-    const Explanation& e = explanations[static_cast<int>(failure)];
+    const FailureRow& e = row_of(failure);
     Report report;
     report << "\r\nrun-time error " << e.code << ": " << verbs[static_cast<int>(statement_verb)] << "("
            << statement_unit << ")\r\n- " << e.text << "\r\n";
@@ -94,22 +120,22 @@ void write_error_report(Failure failure) {
 }
 
 void error_end(Failure failure) {
-    if (ending) platform::exit_process(1);
+    if (ending) platform::exit_process(exit_error);
     ending = true;
     write_error_report(failure);
-    end_process(1);
+    end_process(exit_error);
 }
 
 void math_error(platform::FpFault fault) {
     static constexpr const char* kinds[] = {"invalid", "divide by zero", "overflow"};
     static constexpr const char* codes[] = {"M6101", "M6103", "M6104"};
-    if (ending) platform::exit_process(1);
+    if (ending) platform::exit_process(exit_error);
     ending = true;
     const int i = static_cast<int>(fault);
     Report report;
     report << "\r\nrun-time error " << codes[i] << ": MATH\r\n- floating-point error: " << kinds[i] << "\r\n";
     report.write();
-    end_process(1);
+    end_process(exit_error);
 }
 
 void traps_unavailable() {
@@ -123,7 +149,7 @@ void stop() {
     constexpr std::string_view text = "Stop - Program terminated.\r\n";
     detail::put_console_bytes(text.data(), text.size());
     ending = true;
-    end_process(0);
+    end_process(exit_ok);
 }
 
 }  // namespace hv::records

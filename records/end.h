@@ -9,30 +9,38 @@
 namespace hv::records {
 
 // Every condition that ends the run with a run-time error report. Each has one
-// code and one explanatory text (end.cpp).
+// code, the statements that meet it and one explanatory text, in the failure
+// table of end.cpp.
 enum class Failure {
-    repeat_count_overflow,   // F6100
-    repeat_count_bad_digit,  // F6101
-    beyond_double_range,     // F6102
-    not_a_number,            // F6103
-    beyond_real_range,       // F6104
-    repeat_count_two_hashes, // F6302
-    repeat_count_bad_base,   // F6303
-    console_line_too_long,   // F6407
-    read_failed,             // F6500
-    end_of_input,            // F6501
-    repeat_count_zero,       // F6502
-    second_asterisk,         // F6503
-    quoted_value,            // F6504
-    access_denied,           // F6421
-    disk_full,               // F6422
-    open_failed,             // F6416
-    close_failed,            // F6417
-    no_memory,               // F6700
+    repeat_count_overflow,
+    repeat_count_bad_digit,
+    beyond_double_range,
+    not_a_number,
+    beyond_real_range,
+    repeat_count_two_hashes,
+    repeat_count_bad_base,
+    console_line_too_long,
+    read_failed,
+    end_of_input,
+    repeat_count_zero,
+    second_asterisk,
+    quoted_value,
+    access_denied,
+    disk_full,
+    open_failed,
+    close_failed,
+    no_memory,
 };
+
+// The code of a failure, such as "F6501".
+std::string_view failure_code(Failure failure);
 
 // The statement under way, named in a run-time error report.
 enum class Verb { read, write, open, close };
+
+// The exit statuses of the stop and of the error end.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_error = 1;
 
 // Records the statement that is being carried out: the verb and the unit's
 // name ("CON", or the report file's name). The name must outlive the statement.
@@ -43,7 +51,7 @@ void begin_statement(Verb verb, std::string_view unit_name);
 void write_error_report(Failure failure);
 
 // Writes the run-time error report for the statement under way to standard
-// error, runs end of run and ends the process with status 1.
+// error, runs end of run and ends the process with exit_error.
 [[noreturn]] void error_end(Failure failure);
 
 // The same for a trapped floating-point fault (the M codes).
@@ -55,7 +63,7 @@ void write_error_report(Failure failure);
 [[noreturn]] void traps_unavailable();
 
 // Writes "Stop - Program terminated.", runs end of run and ends the process
-// with status 0.
+// with exit_ok.
 [[noreturn]] void stop();
 
 }  // namespace hv::records

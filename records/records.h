@@ -27,10 +27,10 @@ void write_format(Unit unit, std::string_view format, std::initializer_list<floa
 
 // Connects the report unit to the named file (created when missing; an
 // existing file is emptied at the first output statement).
-void connect_report(Unit unit, std::string_view name);
+void connect_report(std::string_view name);
 
 // Writes what is buffered, closes the file and leaves it on disk.
-void disconnect_report(Unit unit);
+void disconnect_report();
 
 // Ends the console line that a record left pending (CR LF); the line stays
 // pending. Called at the start of the pause and the stop.

@@ -62,8 +62,8 @@ if [[ $what == all || $what == fuzz ]]; then
   fi
   cmake -S . -B build-fuzz -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_TESTS=OFF -DHV_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_pause fuzz_field
-  for target in read pause field; do
+  cmake --build build-fuzz -j "$jobs" --target fuzz_read fuzz_read_loop fuzz_pause fuzz_field
+  for target in read read_loop pause field; do
     # New inputs go to the build folder; the corpus in the repository is only read.
     work=build-fuzz/fuzz/work/$target
     runner=()
@@ -71,12 +71,14 @@ if [[ $what == all || $what == fuzz ]]; then
     if [[ $seed != 0 ]]; then
       rm -rf "$work"
       runner=(setarch -R)  # the coverage of comparisons holds addresses
-      declare -A minute=([read]=600000 [pause]=2000000 [field]=6000000)
+      declare -A minute=([read]=2000000 [read_loop]=600000 [pause]=2000000 [field]=6000000)
       bound=(-reload=0 -entropic=0 -runs="${FUZZ_RUNS:-${minute[$target]}}")
     fi
     mkdir -p "$work" build-fuzz/fuzz/crashes/$target
+    # The read statement starts from the scan's corpus and dictionary.
+    inputs=${target%_loop}
     dict=()
-    [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
+    [[ -f fuzz/$inputs.dict ]] && dict=(-dict="fuzz/$inputs.dict")
     max_len=2048
     [[ $target == field ]] && max_len=4  # one 32-bit pattern
     log=build-fuzz/fuzz/$target.log
@@ -84,7 +86,7 @@ if [[ $what == all || $what == fuzz ]]; then
     rm -f "$crashes"/*
     options=("${dict[@]}" -seed="$seed" "${bound[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
              -artifact_prefix="$crashes/")
-    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$inputs" >"$log" 2>&1; then
       tail -n 60 "$log"
       for input in "$crashes"/*; do
         [[ -f $input ]] || continue

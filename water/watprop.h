@@ -3,7 +3,12 @@
 
 namespace hv {
 
-// KIND 1 is fresh water, any other value seawater. For 1 <= T <= 40 stores the
+// The water kinds: FRESH is fresh water; every other KIND, SEA among them, is
+// 3.5 % seawater.
+inline constexpr int FRESH = 1;
+inline constexpr int SEA = 0;
+
+// KIND FRESH is fresh water, any other value seawater. For 1 <= T <= 40 stores the
 // vapour pressure PV (Pa), the kinematic viscosity NU (m2/s) and the density
 // RHO (kg/m3). Any other T (NaN included) is reported on the console, followed
 // by a pause, and the outputs are left untouched.

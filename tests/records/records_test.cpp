@@ -41,7 +41,8 @@ protected:
     static std::string& err() { return fake::state().err; }
     static fake::FakeFile& report_file() { return fake::state().files[report_name]; }
 
-    // The four statements of the worked example of both destinations.
+    // Four statements, run on either destination: an empty list record, a list
+    // record, an empty format record and a format record with one F5.2 item.
     static void write_sample(Unit unit) {
         write_list(unit);
         write_list(unit, "AB");
@@ -60,9 +61,9 @@ TEST_F(Records, SampleStatementsOnTheConsole) {
 
 TEST_F(Records, SampleStatementsInTheReportFile) {
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     write_sample(Unit::report);
-    disconnect_report(Unit::report);
+    disconnect_report();
     EXPECT_EQ(report_file().content, " \r\n AB\r\n\r\n\r\n X = 1.50 m\r\n");
     EXPECT_EQ(out(), "");
 }
@@ -83,9 +84,9 @@ TEST_F(Records, ListRecordsSplitAtTheirRoom) {
     for (const Case& c : cases) {
         fake::reset();
         start_run();
-        connect_report(Unit::report, report_name);
+        connect_report(report_name);
         write_list(Unit::report, c.item);
-        disconnect_report(Unit::report);
+        disconnect_report();
         EXPECT_EQ(report_file().content, c.file) << c.item.size() << " characters";
     }
 }
@@ -111,9 +112,9 @@ TEST_F(Records, FormatRecords) {
     for (const Case& c : cases) {
         fake::reset();
         start_run();
-        connect_report(Unit::report, report_name);
+        connect_report(report_name);
         write_format(Unit::report, c.format, c.items);
-        disconnect_report(Unit::report);
+        disconnect_report();
         EXPECT_EQ(report_file().content, c.file) << c.format;
     }
 }
@@ -154,41 +155,41 @@ TEST_F(Records, ARecordBeyondTheConsoleBufferIsWrittenInParts) {
 
 TEST_F(Records, TheReportIsWrittenInBlocksOf1024Bytes) {
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     const std::string item(70, 'r');  // records of 73 bytes with their line end
     for (int i = 0; i < 15; ++i) write_list(Unit::report, item);
     EXPECT_EQ(report_file().content.size(), 1024u);  // 15 * 73 = 1095: one block out
-    disconnect_report(Unit::report);
+    disconnect_report();
     EXPECT_EQ(report_file().content.size(), 1095u);
 }
 
 TEST_F(Records, AnExistingReportIsEmptiedAtTheFirstOutputStatementOnly) {
     report_file().content = std::string(5000, 'o');
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     EXPECT_EQ(report_file().content.size(), 5000u);
     write_list(Unit::report, "new");
-    disconnect_report(Unit::report);
+    disconnect_report();
     EXPECT_EQ(report_file().content, " new\r\n");
 
     // Connected and disconnected with nothing written: the old content stays.
     report_file().content = "old";
     start_run();
-    connect_report(Unit::report, report_name);
-    disconnect_report(Unit::report);
+    connect_report(report_name);
+    disconnect_report();
     EXPECT_EQ(report_file().content, "old");
 }
 
 TEST_F(Records, ConnectTrimsTheNameAndReportsAFailureNamingTheFile) {
     start_run();
-    connect_report(Unit::report, "  HIDROVERILERI.TXT ");
-    disconnect_report(Unit::report);
+    connect_report("  HIDROVERILERI.TXT ");
+    disconnect_report();
     EXPECT_EQ(fake::state().files.count(report_name), 1u);
 
     fake::reset();
     report_file().directory = true;
     start_run();
-    EXPECT_EQ(exit_status_of([] { connect_report(Unit::report, report_name); }), 1);
+    EXPECT_EQ(exit_status_of([] { connect_report(report_name); }), 1);
     EXPECT_EQ(err(),
               "\r\nrun-time error F6421: OPEN(HIDROVERILERI.TXT)\r\n"
               "- access to the file or device is denied\r\n");
@@ -211,8 +212,8 @@ TEST_F(Records, ConnectAndDisconnectFailures) {
         report_file().close_fault = c.close_fault;
         start_run();
         const int status = exit_status_of([] {
-            connect_report(Unit::report, report_name);
-            disconnect_report(Unit::report);
+            connect_report(report_name);
+            disconnect_report();
         });
         EXPECT_EQ(status, 1) << c.what;
         EXPECT_EQ(err(), c.err) << c.what;
@@ -223,7 +224,7 @@ TEST_F(Records, AReadOnlyReportFileEndsTheRunAndKeepsItsContent) {
     report_file().content = "old report";
     report_file().writable = false;
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     EXPECT_EQ(exit_status_of([] { write_list(Unit::report); }), 1);
     EXPECT_EQ(err(),
               "\r\nrun-time error F6421: WRITE(HIDROVERILERI.TXT)\r\n"
@@ -235,9 +236,9 @@ TEST_F(Records, AReadOnlyReportFileEndsTheRunAndKeepsItsContent) {
 TEST_F(Records, AnEmptyReadOnlyReportFileFailsWhenItsBufferIsWritten) {
     report_file().writable = false;
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     write_list(Unit::report, "kept in the buffer");
-    EXPECT_EQ(exit_status_of([] { disconnect_report(Unit::report); }), 1);
+    EXPECT_EQ(exit_status_of([] { disconnect_report(); }), 1);
     EXPECT_EQ(err(),
               "\r\nrun-time error F6421: CLOSE(HIDROVERILERI.TXT)\r\n"
               "- access to the file or device is denied\r\n");
@@ -273,7 +274,7 @@ TEST_F(Records, FailedConsoleWrites) {
 
 TEST_F(Records, AFailureInEndOfRunIsReportedAsTheClose) {
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     write_list(Unit::report, "lost");
     report_file().write_fault = Fault::disk_full;
     write_list(Unit::console);
@@ -285,7 +286,7 @@ TEST_F(Records, AFailureInEndOfRunIsReportedAsTheClose) {
 
 TEST_F(Records, EndOfRunWritesTheBufferedReport) {
     start_run();
-    connect_report(Unit::report, report_name);
+    connect_report(report_name);
     write_list(Unit::report, "saved");
     EXPECT_EQ(exit_status_of([] { error_end(Failure::end_of_input); }), 1);
     EXPECT_EQ(report_file().content, " saved\r\n");

@@ -60,9 +60,9 @@ protected:
     }
 
     static std::string write_to_report_file() {
-        hv::records::connect_report(Unit::report, report_name);
+        hv::records::connect_report(report_name);
         hv::write_report_block(Unit::report);
-        hv::records::disconnect_report(Unit::report);
+        hv::records::disconnect_report();
         return hv::fake::state().files[report_name].content;
     }
 };

@@ -1,5 +1,6 @@
-// WATPROP against the scripted platform: worked results, the viscosity between
-// rows, the water kinds and the rejection of temperatures outside 1 to 40.
+// WATPROP against the scripted platform: density and vapour pressure to the
+// bit at whole and half temperatures, the viscosity between rows, the water
+// kinds and the rejection of temperatures outside 1 to 40.
 #include "water/watprop.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
 // Density and vapour pressure as the spline gives them, to the bit; the
 // viscosity is the table's row at a whole temperature and lies strictly
 // between the two rows around any other.
-TEST_F(Watprop, WorkedResults) {
+TEST_F(Watprop, DensityAndVapourPressureToTheBit) {
     struct Case {
         float t;
         int kind;

@@ -1,0 +1,203 @@
+// The free-form scan of one value, run directly on the bytes: the syntax
+// table of free_form.h, each row scanned whole and handed over in pieces.
+#include "records/free_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace hv::records {
+namespace {
+
+// What one scan gave: a value, a null value, or a failure code. `ran_out`: the
+// scan asked for more bytes after the last one.
+struct Outcome {
+    ScanStatus status = ScanStatus::needs_fill;
+    float value = 0;
+    std::string code;
+};
+
+Outcome value(double v) { return {ScanStatus::value, static_cast<float>(v), ""}; }
+Outcome null_value() { return {ScanStatus::null_value, 0, ""}; }
+Outcome fails(const char* code) { return {ScanStatus::failure, 0, code}; }
+
+// Scans `input` handed over `piece` bytes at a time, as fills hand over the
+// input; at a line end the rest of the line is passed over as from a pipe.
+Outcome scan_pieces(std::string_view input, std::size_t piece) {
+    ValueScan scan;
+    std::string_view at_hand = input.substr(0, piece);
+    input.remove_prefix(at_hand.size());
+    auto next_piece = [&] {
+        at_hand = input.substr(0, piece);
+        input.remove_prefix(at_hand.size());
+    };
+    for (;;) {
+        const ScanResult r = scan_value(scan, at_hand);
+        EXPECT_LE(r.consumed, at_hand.size());
+        at_hand.remove_prefix(r.consumed);
+        switch (r.status) {
+        case ScanStatus::needs_fill:
+            EXPECT_TRUE(at_hand.empty()) << "asked for a fill with bytes left";
+            if (input.empty()) return {};
+            next_piece();
+            break;
+        case ScanStatus::line_end:
+            for (bool lf = r.lf; !lf;) {
+                if (at_hand.empty()) {
+                    if (input.empty()) return {};
+                    next_piece();
+                }
+                lf = at_hand.front() == '\n';
+                at_hand.remove_prefix(1);
+            }
+            break;
+        case ScanStatus::value:
+            return {r.status, r.value, ""};
+        case ScanStatus::null_value:
+            return {r.status, 0, ""};
+        case ScanStatus::failure:
+            return {r.status, 0, std::string(failure_code(r.failure))};
+        }
+    }
+}
+
+struct Row {
+    std::string input;  // one line, or several separated by "\n"
+    Outcome expected;
+};
+
+void check(const Row& row, const Outcome& got) {
+    ASSERT_EQ(got.status, row.expected.status) << got.code;
+    EXPECT_EQ(got.code, row.expected.code);
+    // Bit for bit: tells -0 from 0 and catches a last-bit slip.
+    EXPECT_EQ(std::signbit(got.value), std::signbit(row.expected.value));
+    EXPECT_EQ(got.value, row.expected.value);
+}
+
+TEST(FreeFormScan, SyntaxTable) {
+    const std::string digits521 = std::string(520, '0') + "5";
+    const Row rows[] = {
+        {"20", value(20)},
+        {" 2.05E1", value(20.5)},
+        {"2.05d1", value(20.5)},
+        {"5.D-1", value(0.5)},
+        {"+20.", value(20)},
+        {".5", value(0.5)},
+        {"-0", value(-0.0)},
+        {"20-1", value(2)},
+        {"15-20", value(1.5E-19)},
+        {"20,5", value(20)},
+        {"20 30", value(20)},
+        {"20\t30", value(20)},
+        {"20/", value(20)},
+        {"/", null_value()},
+        {",", null_value()},
+        {" , 20", null_value()},
+        {"2*5", value(5)},
+        {"-3*7", value(7)},
+        {"2*", null_value()},
+        {"2* 5", null_value()},
+        {"1*,5", null_value()},
+        {"1* 5", value(5)},
+        {"2#101*9", value(9)},
+        {"#A*9", value(9)},
+        {"()", null_value()},
+        {"''", null_value()},
+        {"( \n )", null_value()},
+        {"(20)", fails("F6504")},
+        {"'20'", fails("F6504")},
+        {"'2''0'", fails("F6504")},
+        {"abc", fails("F6103")},
+        {"20a", fails("F6103")},
+        {"20.5.1", fails("F6103")},
+        {"1.5E", fails("F6103")},
+        {"1e+", fails("F6103")},
+        {"--1", fails("F6103")},
+        {digits521, fails("F6103")},
+        {digits521.substr(1), value(5)},
+        {"1E39", fails("F6104")},
+        {"3.4028235E38", fails("F6104")},
+        {"1E400", fails("F6102")},
+        {"1.8E308", fails("F6102")},
+        {"1e-400", value(0)},
+        {"1e-50", value(0)},
+        {"3.402823466385289E38", value(FLT_MAX)},
+        {"2147483648*5", fails("F6100")},
+        {"2#2*5", fails("F6101")},
+        {"a*5", fails("F6101")},
+        {"2#1#1*5", fails("F6302")},
+        {"1#1*5", fails("F6303")},
+        {"37#1*5", fails("F6303")},
+        {"0*5", fails("F6502")},
+        {"*5", fails("F6502")},
+        {"2*3*4", fails("F6503")},
+    };
+    for (const Row& row : rows) {
+        const std::string line = row.input + "\n";
+        SCOPED_TRACE("input \"" + row.input.substr(0, 40) + "\"");
+        check(row, scan_pieces(line, line.size()));
+        // Any split into fills gives the same: nothing of the scan is lost
+        // between two calls.
+        for (std::size_t piece : {1u, 2u, 3u, 7u}) {
+            SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+            check(row, scan_pieces(line, piece));
+        }
+    }
+}
+
+// A line end inside parentheses or quotes does not end the value; one after
+// the closing mark does, as does a line end after a value or a pending count.
+// Blank lines before a value are passed over.
+TEST(FreeFormScan, LineEnds) {
+    const Row rows[] = {
+        {"\n\n  \t\n20", value(20)},
+        {"\r\n20", value(20)},
+        {"20\r\n30", value(20)},
+        {"2*\n5", null_value()},
+        {"1*\n\n 5", value(5)},
+        {"(\n)", null_value()},
+        {"( 20\n )", fails("F6504")},
+        {"'20\n'", fails("F6504")},
+        {"''\n5", null_value()},
+        {"'' x", null_value()},
+        {"20'", fails("F6103")},
+        {"2(0)", fails("F6103")},
+    };
+    for (const Row& row : rows) {
+        const std::string line = row.input + "\n";
+        SCOPED_TRACE("input \"" + row.input + "\"");
+        check(row, scan_pieces(line, line.size()));
+        check(row, scan_pieces(line, 1));
+    }
+}
+
+// The scan takes the value and the one character that ended it, and leaves
+// the rest of the line to the read. A value ended by its line end says so;
+// the read then passes over no further line.
+TEST(FreeFormScan, StopsAfterTheValue) {
+    struct Case {
+        std::string_view input;
+        std::size_t consumed;     // in all, over the calls up to the value
+        bool ended_at_line_end;
+    };
+    for (const Case& c : {Case{"20,5\n", 3, false}, Case{"20 30\n", 3, false}, Case{"20\n30\n", 3, true},
+                          Case{"'2' x\n", 4, false}, Case{"'2'\nx\n", 4, true}, Case{"(2)x\n", 3, false}}) {
+        SCOPED_TRACE(c.input);
+        ValueScan scan;
+        std::size_t consumed = 0;
+        ScanResult r{ScanStatus::needs_fill};
+        do {
+            r = scan_value(scan, c.input.substr(consumed));
+            consumed += r.consumed;
+        } while (r.status == ScanStatus::line_end);
+        EXPECT_NE(r.status, ScanStatus::needs_fill);
+        EXPECT_EQ(consumed, c.consumed);
+        EXPECT_EQ(scan.ended_at_line_end, c.ended_at_line_end);
+    }
+}
+
+}  // namespace
+}  // namespace hv::records
