@@ -101,7 +101,7 @@ if [[ $what == all || $what == fuzz ]]; then
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
     if [[ $seed != 0 ]]; then
-      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} $work fuzz/corpus/$target"
+      echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} $work fuzz/corpus/$inputs"
     fi
   done
 fi
