@@ -71,7 +71,7 @@ if [[ $what == all || $what == fuzz ]]; then
     if [[ $seed != 0 ]]; then
       rm -rf "$work"
       runner=(setarch -R)  # the coverage of comparisons holds addresses
-      declare -A minute=([read]=2000000 [read_loop]=600000 [pause]=2000000 [field]=6000000)
+      declare -A minute=([read]=6000000 [read_loop]=600000 [pause]=2000000 [field]=6000000)
       bound=(-reload=0 -entropic=0 -runs="${FUZZ_RUNS:-${minute[$target]}}")
     fi
     mkdir -p "$work" build-fuzz/fuzz/crashes/$target
