@@ -4,7 +4,7 @@
 # from the zip each run the T = 20 session through a pipe, compared byte for
 # byte with the end-to-end case pipe-20; the Linux program is static; the .exe
 # carries its version; the packaged Python module loads the packaged library;
-# the manual page renders without warnings; lintian finds no error in any
+# the manual pages render without warnings; lintian finds no error in any
 # package; and a second release, from a fresh clone of HEAD in another
 # folder, gives the same SHA256SUMS.
 set -euo pipefail
@@ -99,9 +99,10 @@ wineserver -p >/dev/null 2>&1
 session windows "$wine" "$exe"
 echo "check-release: the zip's hidroveri.exe gives the T = 20 session under wine ($(since "$t"))"
 
-man=$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1
-warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/dev/null; } 2>&1)
-[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+for man in "$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1" table/hidroveri-table.1; do
+    warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/dev/null; } 2>&1)
+    [ -z "$warnings" ] || fail "the manual page $(basename "$man") renders with warnings: $warnings"
+done
 
 t=$(now)
 status=0
