@@ -16,6 +16,7 @@
 
 #include "hidroveri/water.h"
 #include "records/fixed_field.h"
+#include "records/free_form.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     for (std::int64_t units = lo; units <= hi; units += dt) {
         cells.assign(1, decimal_text(units, decimals));
         float t = 0.0f;
-        std::from_chars(cells[0].data(), cells[0].data() + cells[0].size(), t);
+        if (hv::records::convert_real(cells[0], t)) return fail("no temperature in " + cells[0]);  // cannot happen
         for (const Water& w : waters) {
             float rho = 0.0f, nu = 0.0f, pv = 0.0f;
             if (hidroveri_water_properties(w.kind, t, &rho, &nu, &pv) != HIDROVERI_OK)
