@@ -12,13 +12,14 @@
 #   fuzz      builds the targets of fuzz/ in build-fuzz and runs each,
 #             starting from fuzz/corpus/; prints executions per second and
 #             the total for each, and a failing input in hex.
-#             FUZZ_SEED (default 1) is libFuzzer's seed. With a fixed seed a
+#             FUZZ_SEED (default 1) is where libFuzzer's random generator
+#             starts. With a fixed start a
 #             run is bounded by a number of executions (FUZZ_RUNS, by default
 #             about a minute's worth per target), starts from the repository's
 #             corpus alone, and leaves out what depends on time or addresses
 #             (corpus reloads, the entropic schedule, address randomisation):
 #             the same sources then make the same inputs, and the printed
-#             command replays the run. FUZZ_SEED=0 draws a random seed, runs
+#             command replays the run. FUZZ_SEED=0 draws a fresh start, runs
 #             FUZZ_SECONDS seconds (default 60) and keeps the inputs found by
 #             earlier runs: for long runs.
 #
@@ -29,7 +30,7 @@ what=${1:-all}
 jobs=${JOBS:-2}
 werror=${WERROR:-OFF}
 seconds=${FUZZ_SECONDS:-60}
-seed=${FUZZ_SEED:-1}
+random_start=${FUZZ_SEED:-1}
 clang=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
@@ -55,10 +56,10 @@ if [[ $what == all || $what == tsan ]]; then
 fi
 
 if [[ $what == all || $what == fuzz ]]; then
-  if [[ $seed != 0 ]]; then
-    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), seed $seed"
+  if [[ $random_start != 0 ]]; then
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), FUZZ_SEED=$random_start"
   else
-    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), random seed, ${seconds} s each"
+    echo "== Fuzz targets (clang 14, libFuzzer + ASan + UBSan), random start, ${seconds} s each"
   fi
   cmake -S . -B build-fuzz -G Ninja "${clang[@]}" -DHV_WERROR="$werror" -DHV_TESTS=OFF -DHV_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -68,7 +69,7 @@ if [[ $what == all || $what == fuzz ]]; then
     work=build-fuzz/fuzz/work/$target
     runner=()
     bound=(-max_total_time="$seconds")
-    if [[ $seed != 0 ]]; then
+    if [[ $random_start != 0 ]]; then
       rm -rf "$work"
       runner=(setarch -R)  # the coverage of comparisons holds addresses
       declare -A minute=([read]=6000000 [read_loop]=600000 [pause]=2000000 [field]=6000000)
@@ -84,7 +85,7 @@ if [[ $what == all || $what == fuzz ]]; then
     log=build-fuzz/fuzz/$target.log
     crashes=build-fuzz/fuzz/crashes/$target
     rm -f "$crashes"/*
-    options=("${dict[@]}" -seed="$seed" "${bound[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
+    options=("${dict[@]}" -seed="$random_start" "${bound[@]}" -timeout=10 -max_len="$max_len" -print_final_stats=1
              -artifact_prefix="$crashes/")
     if ! "${runner[@]}" "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$inputs" >"$log" 2>&1; then
       tail -n 60 "$log"
@@ -94,13 +95,13 @@ if [[ $what == all || $what == fuzz ]]; then
         od -An -v -tx1 "$input"
         echo "repeat it with: build-fuzz/fuzz/fuzz_$target $input"
       done
-      echo "fuzz_$target failed (seed $seed)"
+      echo "fuzz_$target failed (FUZZ_SEED=$random_start)"
       exit 1
     fi
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    echo "fuzz_$target: seed $seed, $execs executions, $rate per second, no failure"
-    if [[ $seed != 0 ]]; then
+    echo "fuzz_$target: FUZZ_SEED=$random_start, $execs executions, $rate per second, no failure"
+    if [[ $random_start != 0 ]]; then
       echo "  replay: rm -rf $work; mkdir -p $work; ${runner[*]} build-fuzz/fuzz/fuzz_$target ${options[*]} $work fuzz/corpus/$inputs"
     fi
   done
