@@ -92,7 +92,7 @@ private:
     end_of_run();
     // Typed input the run did not read would go to the shell as a command.
     // Nothing is left to report a failure to.
-    if (status != 0) static_cast<void>(platform::discard_typed_input());
+    if (status != exit_ok) static_cast<void>(platform::discard_typed_input());
     platform::exit_process(status);
 }
 
@@ -141,7 +141,7 @@ void math_error(platform::FpFault fault) {
 void traps_unavailable() {
     constexpr std::string_view text = "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
     platform::write_stream(platform::Stream::error, text.data(), text.size());
-    platform::exit_process(1);
+    platform::exit_process(exit_error);
 }
 
 void stop() {
