@@ -1,9 +1,11 @@
 // Puts the page together as one file: web/page/page.html with the styles, the
 // charting library, the WebAssembly module's script and the page's script
-// inline, the accuracy table of docs/accuracy.md, and a Content-Security-Policy
-// that lets only these scripts and styles run and forbids every request.
+// inline, the module itself in base64 and the accuracy table of
+// docs/accuracy.md in the page's script, and a Content-Security-Policy that
+// lets only these scripts and styles run and forbids every request. The page
+// hands the module to its script, which then fetches nothing.
 //
-//   node web/assemble.mjs CORE_JS VERSION OUT_HTML
+//   node web/assemble.mjs CORE_JS VERSION OUT_HTML     (CORE_JS's .wasm beside it)
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -61,7 +63,16 @@ function inlineScript(text, name) {
   return text;
 }
 
-const pageScript = read(web, "page", "page.js").replace("/*@ACCURACY@*/ []", JSON.stringify(accuracyRows()));
+// The value put in place of a marker that the text must hold.
+function fill(text, marker, value) {
+  if (!text.includes(marker)) fail(`no ${marker} to fill`);
+  return text.replace(marker, () => value);
+}
+
+const wasm = readFileSync(coreJs.replace(/\.js$/, ".wasm")).toString("base64");
+let pageScript = read(web, "page", "page.js");
+pageScript = fill(pageScript, "/*@ACCURACY@*/ []", JSON.stringify(accuracyRows()));
+pageScript = fill(pageScript, '/*@WASM@*/ ""', JSON.stringify(wasm));
 const scripts = [
   inlineScript(read(uplot, "dist", "uPlot.iife.min.js"), "uPlot"),
   inlineScript(read(coreJs), coreJs),

@@ -4,8 +4,10 @@
 // console program's; this script only shows it.
 "use strict";
 
-// The accuracy table of docs/accuracy.md, put here by web/assemble.mjs.
+// The accuracy table of docs/accuracy.md and the WebAssembly module in base64,
+// put here by web/assemble.mjs.
 const accuracyRows = /*@ACCURACY@*/ [];
+const coreModule = /*@WASM@*/ "";
 
 const texts = {
   tr: {
@@ -262,6 +264,7 @@ function makePlots() {
     { key: "viscosity", which: 1, scale: 1e6, unit: "10⁻⁶ m²/s", decimals: 3 },
     { key: "vapourPressure", which: 2, scale: 1, unit: "Pa", decimals: 1 },
   ];
+  const ticks = (u, splits) => splits.map((v) => String(Number(v.toFixed(6))));
   const style = getComputedStyle(document.documentElement);
   const colours = [style.getPropertyValue("--fresh").trim(), style.getPropertyValue("--sea").trim()];
   for (const spec of specs) {
@@ -298,10 +301,13 @@ function makePlots() {
       width: Math.max(260, figure.clientWidth || 300),
       height: 220,
       scales: { x: { time: false } },
+      // Tick labels as the values are written on the page: a decimal point
+      // and no grouping of thousands, in either language.
       axes: [
-        { label: "°C", labelSize: 20, size: 36, space: 36 },
-        { label: spec.unit, labelSize: 20, size: 58 },
+        { label: "°C", labelSize: 20, size: 36, space: 36, values: ticks },
+        { label: spec.unit, labelSize: 20, size: 58, values: ticks },
       ],
+      legend: { live: false },
       series: [
         { label: "T, °C", value: (u, v) => (v == null ? "–" : v.toFixed(1)) },
         { label: say("fresh"), stroke: colours[0], width: 2, value: (u, v) => (v == null ? "–" : v.toFixed(spec.decimals)) },
@@ -359,7 +365,8 @@ function browserLanguage() {
   return "en";
 }
 
-hidroveriCore().then((module) => {
+const wasmBinary = Uint8Array.from(atob(coreModule), (c) => c.charCodeAt(0));
+hidroveriCore({ wasmBinary }).then((module) => {
   core = bindCore(module);
   setLanguage(browserLanguage());
   // The first values are on the page; the next frame paints them.
