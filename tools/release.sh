@@ -54,6 +54,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 
 rm -rf dist
 mkdir dist
+HV_WEB_BUILD=build/dist-web WERROR="$werror" JOBS="$jobs" web/build.sh dist  # the page, hidroveri-VERSION.html
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 

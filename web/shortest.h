@@ -60,7 +60,13 @@ inline std::string shortest_text(float value) {
     if (exponent < 0) {
         fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + d;
     } else if (exponent >= p - 1) {
+        // An integer: its exact digits are as short as the shortest digits
+        // padded with zeros, and nearer.
         fixed = d + std::string(static_cast<std::size_t>(exponent - (p - 1)), '0');
+        if (fixed.size() <= scientific.size()) {
+            std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
+            return sign + buffer;
+        }
     } else {
         fixed = d.substr(0, static_cast<std::size_t>(exponent) + 1) + "." + d.substr(static_cast<std::size_t>(exponent) + 1);
     }
