@@ -135,7 +135,7 @@ bool spawn_and_wait(const std::wstring& program, const char* command_line) {
 
 }  // namespace
 
-bool start(FpHandler on_fault) {
+StartFault start(FpHandler on_fault) {
     input_is_device = is_device(Stream::input);
     output_is_device = is_device(Stream::output);
 
@@ -145,8 +145,9 @@ bool start(FpHandler on_fault) {
     constexpr unsigned int traps = _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW;
     unsigned int control = 0;
     _clearfp();
-    return handler != nullptr && _controlfp_s(&control, _MCW_EM & ~traps, _MCW_EM) == 0 &&
-           (control & traps) == 0;
+    const bool trapping = handler != nullptr && _controlfp_s(&control, _MCW_EM & ~traps, _MCW_EM) == 0 &&
+                          (control & traps) == 0;
+    return trapping ? StartFault::none : StartFault::fp_traps;
 }
 
 bool is_character_device(Stream s) {
