@@ -108,11 +108,12 @@ Fault write_all(int fd, const char* bytes, std::size_t count) {
     return Fault::none;
 }
 
-// Starts `program`, an absolute path, and waits for it. The child gets the signal handling of a
-// fresh process: SIGPIPE, which this process ignores, and SIGFPE back at
-// their defaults, and no blocked signal. An ignored SIGPIPE would otherwise
-// pass through exec, and the pipelines of a typed command would print
-// "Broken pipe" onto the standard error that carries the run-time reports.
+// Starts `program`, an absolute path, and waits for it. The child gets the
+// signal handling of a fresh process: SIGPIPE, which this process ignores,
+// and SIGFPE back at their defaults, and no blocked signal. An ignored
+// SIGPIPE would otherwise pass through exec, and the pipelines of a typed
+// command would print "Broken pipe" onto the standard error that carries the
+// run-time reports.
 bool spawn_and_wait(const char* program, const char* option, const char* command_line) {
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(command_line),
                           nullptr};
