@@ -3,14 +3,13 @@
 // valid until the next call returning text.
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "numeric/properties.h"
 #include "report/lines.h"
-#include "text/fixed_field.h"
+#include "table/table.h"
 #include "text/number_scan.h"
 #include "text/record_layout.h"
 
@@ -19,7 +18,8 @@ namespace {
 using hv::water::Kind;
 using hv::water::Properties;
 
-std::string returned;  // the text last returned
+std::string returned;       // the text last returned
+bool table_failed = false;  // whether hv_table refused its arguments
 
 const char* give(std::string text) {
     returned = std::move(text);
@@ -49,23 +49,6 @@ struct FileRecords {
         hv::text::lay_out_format(format, items, *this);
     }
 };
-
-// The field Fw.d of a value without its leading blanks, with a zero before a
-// bare point.
-std::string field(float value, int width, int decimals) {
-    char buffer[hv::text::max_field_width];
-    hv::text::format_fixed(value, width, decimals, buffer);
-    std::string text(buffer, static_cast<std::size_t>(width));
-    text.erase(0, text.find_first_not_of(' '));
-    return text.starts_with('.') ? "0" + text : text;
-}
-
-// The shortest text that reads back to the same float.
-std::string shortest(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -102,11 +85,13 @@ EMSCRIPTEN_KEEPALIVE double hv_property(int water, float t, int which) {
 // in m2/s): thirteen texts separated by tabs. Empty when t is outside 1 to 40.
 EMSCRIPTEN_KEEPALIVE const char* hv_values(float t) {
     if (!in_range(t)) return give({});
-    std::string digits = field(t, 5, 2), full;
+    using hv::table::field_text, hv::table::full_text;
+    std::string digits = field_text(t, 5, 2), full;
     for (const Kind kind : {Kind::fresh, Kind::sea}) {
         const Properties p = hv::water::properties(kind, t);
-        digits += '\t' + field(p.rho, 7, 2) + '\t' + field(hv::report::in_micro(p.nu), 5, 3) + '\t' + field(p.pv, 7, 2);
-        full += '\t' + shortest(p.rho) + '\t' + shortest(p.nu) + '\t' + shortest(p.pv);
+        digits += '\t' + field_text(p.rho, 7, 2) + '\t' + field_text(hv::report::in_micro(p.nu), 5, 3) + '\t' +
+                  field_text(p.pv, 7, 2);
+        full += '\t' + full_text(p.rho) + '\t' + full_text(p.nu) + '\t' + full_text(p.pv);
     }
     return give(digits + full);
 }
@@ -137,15 +122,16 @@ EMSCRIPTEN_KEEPALIVE const char* hv_report(float t) {
     return give(std::move(file.text));
 }
 
-bool table_failed = false;
-EMSCRIPTEN_KEEPALIVE const char* hv_table(const char*, const char*, const char*, const char*, const char*, const char*) {
-    table_failed = true;
-    return give("later");
+// hidroveri-table's output for the same arguments (--from, --to, --step,
+// --water, --format, --digits), or its message when it refuses them; then
+// hv_table_failed() says which.
+EMSCRIPTEN_KEEPALIVE const char* hv_table(const char* from, const char* to, const char* step, const char* water,
+                                          const char* format, const char* digits) {
+    hv::table::Table table = hv::table::make_table({from, to, step, water, format, digits});
+    table_failed = !table.ok;
+    return give(std::move(table.text));
 }
+
 EMSCRIPTEN_KEEPALIVE int hv_table_failed() { return table_failed; }
-
-EMSCRIPTEN_KEEPALIVE const char* hv_file_name() { return hv::report::file_name.data(); }
-
-EMSCRIPTEN_KEEPALIVE const char* hv_version() { return HV_VERSION; }
 
 }  // extern "C"

@@ -15,7 +15,9 @@ const require = createRequire(import.meta.url);
 let core;
 
 before(async () => {
-  const module = await require(process.env.HV_WEB_CORE)();
+  // The module handed over as the page hands it, so that nothing is fetched.
+  const wasmBinary = readFileSync(process.env.HV_WEB_CORE.replace(/\.js$/, ".wasm"));
+  const module = await require(process.env.HV_WEB_CORE)({ wasmBinary });
   const wrap = (name, result, args) => module.cwrap(name, result, args);
   core = {
     read: wrap("hv_read", "number", ["string"]),
@@ -138,7 +140,7 @@ test("a range the table refuses gives hidroveri-table's message", () => {
     try {
       nativeTable(args);
     } catch (error) {
-      message = error.stderr.toString().replace(/^hidroveri-table: /, "");
+      message = error.stderr.toString().replace(/^hidroveri-table: /, "").trimEnd();
     }
     assert.notEqual(message, "", args.join(" "));
     assert.equal(core.table(from, to, step, water, format, digits), message, args.join(" "));
