@@ -234,9 +234,12 @@ def test_picture_at_20(browser):
     open_page(browser)
     assert text(browser, "temperature-read") == "T = 20.00 °C"
     if SCREENSHOT:
-        browser.set_window_size(1200, 1020)
+        # In English, as the README is, down to the plots' keys.
+        Select(browser.find_element(By.ID, "language")).select_by_value("en")
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 1200, "height": 1040, "deviceScaleFactor": 1, "mobile": False})
         try:
             browser.execute_script("document.activeElement.blur()")
             browser.save_screenshot(SCREENSHOT)
         finally:
-            browser.set_window_size(1000, 1500)
+            browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
