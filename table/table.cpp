@@ -105,8 +105,7 @@ std::string field_text(float value, int width, int decimals) {
     text::format_fixed(value, width, decimals, buffer);
     std::string text(buffer, std::size_t(width));
     text.erase(0, text.find_first_not_of(' '));
-    if (text.starts_with('.')) text.insert(0, "0");
-    return text;
+    return text.starts_with('.') ? "0" + text : text;
 }
 
 Table make_table(const Arguments& a) {
