@@ -34,6 +34,7 @@ const texts = {
     reportHint: "Konsol programı hidroveri'nin aynı sıcaklık için yazdığı dosyanın satırları, bayt bayt.",
     copy: "Kopyala",
     copied: "Kopyalandı.",
+    selected: "Seçildi: Ctrl+C ile kopyalayın.",
     saveReport: "HIDROVERILERI.TXT olarak kaydet",
     plotsHeading: "Grafikler",
     plotsHint: "1–40 °C arası; dikey çizgi yazılan sıcaklığı gösterir.",
@@ -50,6 +51,15 @@ const texts = {
     rows: "{n} satır.",
     someRows: "{n} satırın ilk {m} satırı gösteriliyor; hepsi CSV dosyasında.",
     tableFailed: "Tablo yapılamadı: {why}",
+    argument: { from: "Başlangıç", to: "Bitiş", step: "Adım" },
+    above: "başlangıç ({from}) bitişten ({to}) büyük",
+    reasons: {
+      "the temperature must be from 1 to 40": "sıcaklık 1 ile 40 °C arasında olmalı",
+      "the step must be above 0 and give at most 100000 rows": "adım 0'dan büyük olmalı ve en çok 100000 satır vermeli",
+      "a decimal number such as 20.5 is expected": "20.5 gibi bir ondalık sayı bekleniyor",
+      "at most 6 decimals": "en çok 6 ondalık basamak olabilir",
+      "too many digits": "basamak sayısı çok fazla",
+    },
     aboutHeading: "Hakkında",
     aboutTables: "Değerler ITTC 2011 tatlı su ve deniz suyu tablolarından gelir (ITTC Recommended Procedure 7.5-02-01-03, revizyon 02): 1 ile 40 °C arasında her tam derece için bir satır.",
     aboutInterpolation: "Tam dereceler arasında tablo sütunlarından geçen not-a-knot kübik spline ile ara değer bulunur; tam derecelerde tablo değerlerinin kendisi çıkar. Hesabı konsol programı hidroveri ile aynı C++ kodu yapar (WebAssembly'ye derlenmiş): değerler bit bit aynıdır.",
@@ -94,6 +104,7 @@ const texts = {
     reportHint: "The lines of the file the console program hidroveri writes for the same temperature, byte for byte.",
     copy: "Copy",
     copied: "Copied.",
+    selected: "Selected: press Ctrl+C to copy.",
     saveReport: "Save as HIDROVERILERI.TXT",
     plotsHeading: "Plots",
     plotsHint: "1 to 40 °C; the vertical line marks the temperature typed.",
@@ -110,6 +121,9 @@ const texts = {
     rows: "{n} rows.",
     someRows: "The first {m} of {n} rows are shown; the CSV file has them all.",
     tableFailed: "No table: {why}",
+    argument: { from: "From", to: "To", step: "Step" },
+    above: "from ({from}) is above to ({to})",
+    reasons: {},
     aboutHeading: "About",
     aboutTables: "The values come from the ITTC 2011 fresh-water and seawater tables (ITTC Recommended Procedure 7.5-02-01-03, revision 02): one row per whole degree from 1 to 40 °C.",
     aboutInterpolation: "Between whole degrees a not-a-knot cubic spline through the table columns interpolates; at whole degrees the values are the table's own. The same C++ code as the console program hidroveri computes them (compiled to WebAssembly): the values are identical to the bit.",
@@ -219,13 +233,29 @@ function rangeArguments() {
           $("range-digits").value];
 }
 
+// hidroveri-table's message, naming the page's field rather than the option,
+// in the page's language where the reason is known.
+function tableMessage(message) {
+  const words = texts[language];
+  const above = /^--from (.*) is above --to (.*)$/.exec(message);
+  if (above) {
+    $("range-from").setAttribute("aria-invalid", "true");
+    return words.above.replace("{from}", above[1]).replace("{to}", above[2]);
+  }
+  const wrong = /^--(from|to|step) (.*?): (.*)$/.exec(message);
+  if (!wrong) return message;
+  $(`range-${wrong[1]}`).setAttribute("aria-invalid", "true");
+  return `${words.argument[wrong[1]]} ${wrong[2]}: ${words.reasons[wrong[3]] || wrong[3]}`;
+}
+
 function showRange() {
   const csv = core.table(...rangeArguments());
   const status = $("range-status");
   const table = $("range-table");
   table.replaceChildren();
+  for (const id of ["range-from", "range-to", "range-step"]) $(id).removeAttribute("aria-invalid");
   if (core.tableFailed()) {
-    status.textContent = say("tableFailed", { why: csv.trim() });
+    status.textContent = say("tableFailed", { why: tableMessage(csv.trim()) });
     status.classList.add("bad");
     $("save-csv").disabled = true;
     return null;
@@ -379,8 +409,14 @@ hidroveriCore({ wasmBinary }).then((module) => {
   $("full").addEventListener("change", showValues);
   $("language").addEventListener("change", (event) => setLanguage(event.target.value));
   $("copy-report").addEventListener("click", async () => {
-    await navigator.clipboard.writeText($("report").textContent);
-    $("report-status").textContent = say("copied");
+    try {
+      await navigator.clipboard.writeText($("report").textContent);
+      $("report-status").textContent = say("copied");
+    } catch {
+      // No clipboard for this page: the text selected, for the keyboard.
+      getSelection().selectAllChildren($("report"));
+      $("report-status").textContent = say("selected");
+    }
   });
   $("save-report").addEventListener("click", () => save("HIDROVERILERI.TXT", $("report").textContent, "text/plain"));
   for (const id of ["range-from", "range-to", "range-step", "range-water", "range-digits"]) {

@@ -170,6 +170,16 @@ def test_saved_report_is_the_console_programs_file(browser):
     assert wait_for_download(browser.downloads, "HIDROVERILERI.TXT") == console_report("12.34")
 
 
+def test_refused_range_names_the_field(browser):
+    field = browser.find_element(By.ID, "range-from")
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("0,5")
+    assert text(browser, "range-status") == "Tablo yapılamadı: Başlangıç 0.5: sıcaklık 1 ile 40 °C arasında olmalı"
+    assert field.get_attribute("aria-invalid") == "true"
+    assert not browser.find_element(By.ID, "save-csv").is_enabled()
+    assert browser.find_elements(By.CSS_SELECTOR, "#range-table tr") == []
+
+
 def test_saved_csv_is_hidroveri_tables(browser):
     fields = {"range-from": "19.5", "range-to": "25", "range-step": "0,25"}
     for field, value in fields.items():
