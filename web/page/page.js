@@ -374,7 +374,9 @@ function showAccuracy() {
   }
 }
 
-function setLanguage(chosen) {
+// Everything in the chosen language; the plots now or, at the start, once the
+// values are painted.
+function setLanguage(chosen, plotsLater = false) {
   language = chosen;
   document.documentElement.lang = chosen;
   $("language").value = chosen;
@@ -384,7 +386,7 @@ function setLanguage(chosen) {
   showAccuracy();
   showTemperature();
   showRange();
-  makePlots();
+  if (!plotsLater) makePlots();
 }
 
 function browserLanguage() {
@@ -398,10 +400,12 @@ function browserLanguage() {
 const wasmBinary = Uint8Array.from(atob(coreModule), (c) => c.charCodeAt(0));
 hidroveriCore({ wasmBinary }).then((module) => {
   core = bindCore(module);
-  setLanguage(browserLanguage());
-  // The first values are on the page; the next frame paints them.
+  setLanguage(browserLanguage(), true);
+  // The first values are on the page; the next frame paints them, then come
+  // the plots.
   requestAnimationFrame(() => {
     window.hidroveriFirstValueMs = performance.now();
+    setTimeout(makePlots);
   });
   const field = $("temperature");
   field.select();
