@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,11 +31,11 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     char* end = nullptr;
     errno = 0;
     const double d = std::strtod(text.c_str(), &end);
-    const from_chars_result result{first + (end - text.c_str()), errc{}};
     if (end == text.c_str()) return {first, errc::invalid_argument};
-    if (errno == ERANGE) return {result.ptr, errc::result_out_of_range};
+    const char* ptr = first + (end - text.c_str());
+    if (errno == ERANGE) return {ptr, errc::result_out_of_range};
     value = d;
-    return result;
+    return {ptr, errc{}};
 }
 
 inline to_chars_result to_chars(char* first, char* last, float value) {
