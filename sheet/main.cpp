@@ -125,14 +125,13 @@ std::string coefficient_range(int i) {
 struct Book {
     lxw_workbook* wb = nullptr;
     lxw_format *title = nullptr, *bold = nullptr, *input = nullptr, *coef = nullptr, *plain = nullptr;
+    std::map<std::string, lxw_format*> numbers;
     lxw_error error = LXW_NO_ERROR;
     std::string header;
 
     void check(lxw_error e) {
         if (error == LXW_NO_ERROR) error = e;
     }
-    std::map<std::string, lxw_format*> numbers;
-
     lxw_format* number(const std::string& format) {  // one format object per number format
         lxw_format*& f = numbers[format];
         if (!f) {
@@ -167,13 +166,13 @@ struct Book {
 
 void write_coefficients(Book& b, lxw_worksheet* ws) {
     b.text(ws, 1, 0,
-           "On the interval from a knot to the next, with h = T - knot in degC, each quantity is "
+           "On the interval from a knot to the next, with h = T - knot in °C, each quantity is "
            "((h*d3/3 + d2)*h/2 + d1)*h + d0: d0 its value at the knot, d1, d2, d3 its first three "
-           "derivatives there (per degC, per degC2, per degC3), of the not-a-knot cubic spline through the rows.");
+           "derivatives there (per °C, per °C², per °C³), of the not-a-knot cubic spline through the rows.");
     b.text(ws, 2, 0,
            "Density and vapour pressure stay at the left row where the table's step is below 0.00001 "
            "(kg/m3, MPa), the viscosity never: the coefficients hold this rule. Values in kg/m3, m2/s and Pa.");
-    b.text(ws, 4, 0, "knot (degC)", b.bold);
+    b.text(ws, 4, 0, "knot (°C)", b.bold);
     worksheet_set_column(ws, 0, 0, 12, nullptr);
     worksheet_set_column(ws, 1, 4 * 6, 24, nullptr);
     for (int k = 1; k <= intervals; ++k) b.num(ws, first_interval_row + k - 1, 0, coefficients(quantities[0], k).knot);
@@ -198,10 +197,10 @@ void write_calculator(Book& b, lxw_worksheet* ws, double t) {
     worksheet_set_column(ws, 3, 3, 12, nullptr);
     b.text(ws, 2, 0, "Temperature (type it here)", b.bold);
     b.num(ws, 2, 1, t, b.input);
-    b.text(ws, 2, 2, "degC");
+    b.text(ws, 2, 2, "°C");
     b.name("hv_T", absolute(calculator_sheet, 2, 1));
     b.formula(ws, 2, 3,
-              "IF(ISNUMBER(hv_T),IF(AND(hv_T>=1,hv_T<=40),\"\",\"#N/A: the tables cover 1 to 40 degC\"),"
+              "IF(ISNUMBER(hv_T),IF(AND(hv_T>=1,hv_T<=40),\"\",\"#N/A: the tables cover 1 to 40 °C\"),"
               "\"#N/A: the temperature is not a number (type it as 20.5 or as your spreadsheet writes decimals)\")",
               "");
 
@@ -238,7 +237,7 @@ void write_calculator(Book& b, lxw_worksheet* ws, double t) {
            "The named cells hv_T, hv_rho_fresh, hv_nu_fresh, hv_pv_fresh, hv_rho_sea, hv_nu_sea and hv_pv_sea "
            "(kg/m3, m2/s, Pa) can be used from any sheet of this workbook.");
     b.text(ws, row + 2, 0,
-           "Outside 1 to 40 degC, or when the temperature is not a number, the results are #N/A; "
+           "Outside 1 to 40 °C, or when the temperature is not a number, the results are #N/A; "
            "seawater of 3.5 % salinity.");
 }
 
@@ -252,9 +251,9 @@ void write_use(Book& b, lxw_worksheet* ws) {
     const char* steps[] = {
         "1. Copy the sheet \"coefficients\" into your workbook (in Excel: right-click its tab, Move or Copy, "
         "choose your workbook, tick Create a copy): the names below come with it.",
-        "2. Copy the text of a formula below into a cell of your data row. It reads the temperature (degC) "
+        "2. Copy the text of a formula below into a cell of your data row. It reads the temperature (°C) "
         "in A2: change A2 to the cell of your temperature.",
-        "3. Outside 1 to 40 degC, or where the temperature is not a number, the formula gives #N/A. "
+        "3. Outside 1 to 40 °C, or where the temperature is not a number, the formula gives #N/A. "
         "Its value differs from the hidroveri report in the last bits only (the report rounds to 32-bit floats).",
     };
     int row = 2;
@@ -276,8 +275,8 @@ void write_use(Book& b, lxw_worksheet* ws) {
     b.text(ws, row, 2, "=B2*C2/D2", b.plain);
     row += 2;
 
-    b.text(ws, row++, 0, "Worked example: a model of 5 m at 2 m/s in fresh water at 15.5 degC", b.bold);
-    const char* heads[] = {"temperature (degC)", "speed (m/s)", "length (m)"};
+    b.text(ws, row++, 0, "Worked example: a model of 5 m at 2 m/s in fresh water at 15.5 °C", b.bold);
+    const char* heads[] = {"temperature (°C)", "speed (m/s)", "length (m)"};
     for (int c = 0; c < 3; ++c) b.text(ws, row, c, heads[c], b.bold);
     for (int i = 0; i < 6; ++i)
         b.text(ws, row, 3 + i, std::string(quantities[i].id) + " (" + quantities[i].unit + ")", b.bold);
@@ -331,7 +330,7 @@ int main(int argc, char** argv) {
     }
     b.header = "hidroveri " HV_VERSION
                " | ITTC Recommended Procedure 7.5-02-01-03, revision 02 (2011): fresh water and seawater "
-               "of 3.5 % salinity, 1 to 40 degC | Accuracy: the ITTC table values at whole degrees; between "
+               "of 3.5 % salinity, 1 to 40 °C | Accuracy: the ITTC table values at whole degrees; between "
                "them within 0.00051 % (fresh-water density), 0.076 % (viscosities) and 0.05 Pa (vapour "
                "pressures) of IAPWS and TEOS-10; the seawater density is ITTC's, 0.045 kg/m3 above TEOS-10";
     b.title = workbook_add_format(b.wb);
