@@ -275,7 +275,7 @@ void write_use(Book& b, lxw_worksheet* ws) {
     b.text(ws, row, 2, "=B2*C2/D2", b.plain);
     row += 2;
 
-    b.text(ws, row++, 0, "Worked example: a model of 5 m at 2 m/s in fresh water at 15.5 °C", b.bold);
+    b.text(ws, row++, 0, "Example: a model of 5 m at 2 m/s in fresh water at 15.5 °C", b.bold);
     const char* heads[] = {"temperature (°C)", "speed (m/s)", "length (m)"};
     for (int c = 0; c < 3; ++c) b.text(ws, row, c, heads[c], b.bold);
     for (int i = 0; i < 6; ++i)
