@@ -250,7 +250,8 @@ void write_use(Book& b, lxw_worksheet* ws) {
     worksheet_set_column(ws, 3, 9, 18, nullptr);
     const char* steps[] = {
         "1. Copy the sheet \"coefficients\" into your workbook (in Excel: right-click its tab, Move or Copy, "
-        "choose your workbook, tick Create a copy): the names below come with it.",
+        "choose your workbook, tick Create a copy). The formulas need the names listed below: where they did "
+        "not come with the sheet, define them.",
         "2. Copy the text of a formula below into a cell of your data row. It reads the temperature (°C) "
         "in A2: change A2 to the cell of your temperature.",
         "3. Outside 1 to 40 °C, or where the temperature is not a number, the formula gives #N/A. "
