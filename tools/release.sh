@@ -5,6 +5,7 @@
 #                                            (DLL, import and static library, headers) and
 #                                            the documents with CR LF line ends
 #   *.deb                                    the Debian packages (CPack, packaging/)
+#   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
 #   SHA256SUMS                               over every other file in dist/
 #
 # The artefacts depend only on the commit and the toolchain: the time stamps
@@ -102,6 +103,7 @@ rm -rf "$linux/packages" "$linux/_CPack_Packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
 
+cp "$linux/sheet/hidroveri-$version.xlsx" dist/ || { echo "release: no workbook (libxlsxwriter-dev missing?)" >&2; exit 2; }
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
 (cd dist && ls -l --time-style=+ | sed 1d && cat SHA256SUMS)
