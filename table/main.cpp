@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
 #include "table/table.h"
 
 namespace {
@@ -27,8 +28,12 @@ int main(int argc, char** argv) {
     app.add_option("--step", a.step, "Step between rows, above 0, at most 100000 rows")->type_name("S")->capture_default_str();
     app.add_option("--water", a.water, "fresh, sea (3.5 % seawater) or both")->type_name("WATER")->capture_default_str();
     app.add_option("--format", a.format, "csv, tsv or markdown")->type_name("FORMAT")->capture_default_str();
-    app.add_option("--digits", a.digits, "report (the console report's digits) or full (shortest exact text)")
+    app.add_option("--digits", a.digits,
+                   "report (the console report's digits) or full (the shortest\ntext that reads back to the same 32-bit float)")
         ->type_name("DIGITS")->capture_default_str();
+    app.footer("T and S are decimal numbers with a point, [+|-]digits[.digits], with at most six\n"
+               "decimals (zeros after the sixth are ignored); no exponent, no comma.\n"
+               "CSV lines end with CR LF, TSV and Markdown lines with LF, on every system.");
     app.set_version_flag("--version", std::string("hidroveri-table ") + HV_VERSION);
     try {
         app.parse(argc, argv);
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
     const hv::table::Table table = hv::table::make_table(a);
     if (!table.ok) return fail(table.text);
     const std::string& out = table.text;
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (hv::platform::write_stream(hv::platform::Stream::output, out.data(), out.size()) != hv::platform::Fault::none) {
         std::fprintf(stderr, "hidroveri-table: cannot write the table\n");
         return 1;
     }

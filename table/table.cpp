@@ -30,21 +30,26 @@ struct Decimal {
 };
 
 // Parses [+-]digits[.digits]; the message says what is wrong otherwise.
+// Zeros that carry no value (leading ones, and those beyond the last decimal
+// allowed) are read and dropped.
 std::optional<Decimal> parse_decimal(const std::string& text, std::string& why) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::int64_t units = 0;
-    int digits = 0, decimals = 0;
+    int digits = 0, significant = 0, decimals = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char ch = text[i];
         if (ch >= '0' && ch <= '9') {
-            if (point && ++decimals > max_decimals) {
+            ++digits;
+            if (point && decimals == max_decimals) {
+                if (ch == '0') continue;
                 why = "at most " + std::to_string(max_decimals) + " decimals";
                 return std::nullopt;
             }
-            if (++digits > 12) {
+            if (point) ++decimals;
+            if ((units != 0 || ch != '0') && ++significant > 12) {
                 why = "too many digits";
                 return std::nullopt;
             }
@@ -141,6 +146,11 @@ Table make_table(const Arguments& a) {
     if (a.digits != "report" && a.digits != "full") return fail("--digits " + a.digits + ": report or full expected");
     const Digits shown = a.digits == "full" ? Digits::full : Digits::report;
     const bool markdown = a.format == "markdown";
+    // Each format has its own line end, the same on every system: CSV ends
+    // its records with CR LF, as RFC 4180 and spreadsheets write it; TSV and
+    // Markdown end lines with LF, as the tools that read them expect. The
+    // table goes out as raw bytes, so no system's text mode changes them.
+    const char* line_end = a.format == "csv" ? "\r\n" : "\n";
 
     std::string out;
     const auto put_row = [&](const std::vector<std::string>& cells) {
@@ -149,7 +159,8 @@ Table make_table(const Arguments& a) {
             if (i > 0) out += separator;
             out += cells[i];
         }
-        out += markdown ? " |\n" : "\n";
+        if (markdown) out += " |";
+        out += line_end;
     };
 
     std::vector<std::string> cells{"temperature (degC)"};
