@@ -13,7 +13,7 @@ werror=${WERROR:-$([ -n "${CI:-}" ] && echo ON || echo OFF)}
 # is not Debian's own.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-for tool in emcmake node npm cmake ninja; do
+for tool in em-config node npm cmake ninja; do
     command -v "$tool" >/dev/null || { echo "web: $tool is missing (tools/install-deps.sh installs it)" >&2; exit 2; }
 done
 # The charting library at the version package-lock.json pins.
@@ -21,8 +21,9 @@ locked=$(node -p 'require("./web/package-lock.json").packages["node_modules/uplo
 installed=$(node -p 'try { require("./web/node_modules/uplot/package.json").version } catch { "" }')
 [ "$locked" = "$installed" ] || npm ci --prefix web --no-audit --no-fund --loglevel=error
 
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF -DHV_WERROR="$werror" \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=" >/dev/null
+toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DHV_TESTS=OFF \
+    -DHV_WERROR="$werror" -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=" >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target hidroveri-core
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 mkdir -p "$out"
