@@ -2,7 +2,8 @@
 # Makes the release (tools/release.sh) and checks the artefacts as a user gets
 # them: the program from the tarball, from the Debian package and, under wine,
 # from the zip each run the T = 20 session through a pipe, compared byte for
-# byte with the end-to-end case pipe-20; the Linux program is static; the .exe
+# byte with the end-to-end case pipe-20; the Windows installer installs and
+# uninstalls as it should (tools/check-windows-installer.sh); the Linux program is static; the .exe
 # carries its version; the packaged Python module loads the packaged library;
 # the manual pages render without warnings; lintian finds no error in any
 # package; and a second release, from a fresh clone of HEAD in another
@@ -98,6 +99,9 @@ wineserver -p >/dev/null 2>&1
 "$wine" cmd /c exit >/dev/null 2>&1
 session windows "$wine" "$exe"
 echo "check-release: the zip's hidroveri.exe gives the T = 20 session under wine ($(since "$t"))"
+t=$(now)
+tools/check-windows-installer.sh "$version" "$scratch/zip/hidroveri-$version-windows-x86_64"
+echo "check-release: the Windows installer passes ($(since "$t"))"
 
 for man in "$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1" table/hidroveri-table.1; do
     warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/dev/null; } 2>&1)

@@ -4,6 +4,8 @@
 #   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe, hidroveri-table.exe, the C library
 #                                            (DLL, import and static library, headers) and
 #                                            the documents with CR LF line ends
+#   hidroveri-VERSION-windows-x86_64-setup.exe  the per-user Windows installer (NSIS,
+#                                            tools/windows-installer.sh)
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   SHA256SUMS                               over every other file in dist/
 #
@@ -96,6 +98,8 @@ find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -rf "$linux/packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
+
+tools/windows-installer.sh "$stage/hidroveri-$version-windows-x86_64" "$version"  # after every other file
 
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
