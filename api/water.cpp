@@ -3,18 +3,36 @@
 #include "hidroveri/water.h"
 
 #include <cmath>
+#include <optional>
 
-#include "water/properties.h"
+#include "numeric/properties.h"
+
+namespace {
+
+// The one mapping between the C API's water kinds and the core's.
+std::optional<hv::water::Kind> kind_of(int water) {
+    switch (water) {
+    case HIDROVERI_FRESH:
+        return hv::water::Kind::fresh;
+    case HIDROVERI_SEA:
+        return hv::water::Kind::sea;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 extern "C" {
 
 int hidroveri_water_properties(int water, float celsius, float* density, float* kinematic_viscosity,
                                float* vapour_pressure) {
-    if (water != HIDROVERI_FRESH && water != HIDROVERI_SEA) return HIDROVERI_UNKNOWN_WATER;
+    const std::optional<hv::water::Kind> kind = kind_of(water);
+    if (!kind) return HIDROVERI_UNKNOWN_WATER;
     if (std::isnan(celsius)) return HIDROVERI_NOT_A_NUMBER;
     if (celsius < 1.0f || celsius > 40.0f) return HIDROVERI_OUT_OF_RANGE;
 
-    const hv::water::Properties p = hv::water::properties(water == HIDROVERI_FRESH, celsius);
+    const hv::water::Properties p = hv::water::properties(*kind, celsius);
     if (density) *density = p.rho;
     if (kinematic_viscosity) *kinematic_viscosity = p.nu;
     if (vapour_pressure) *vapour_pressure = p.pv;

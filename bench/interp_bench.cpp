@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "interp/interp.h"
-#include "interp/spline.h"
-#include "water/tables.h"
+#include "numeric/spline.h"
+#include "numeric/tables.h"
 
 namespace {
 

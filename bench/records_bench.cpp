@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/fixed_field.h"
+#include "text/fixed_field.h"
 #include "records/input.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
@@ -15,10 +15,10 @@ void fixed_field(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int decimals = static_cast<int>(state.range(1));
     float value = 998.102661f;
-    char out[hv::records::max_field_width];
+    char out[hv::text::max_field_width];
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
-        hv::records::format_fixed(value, width, decimals, out);
+        hv::text::format_fixed(value, width, decimals, out);
         benchmark::DoNotOptimize(out);
     }
 }

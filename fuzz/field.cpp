@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "records/fixed_field.h"
+#include "text/fixed_field.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void check_field(float v, const Field& f) {
     const std::unique_ptr<char[]> out(new char[static_cast<std::size_t>(f.width)]);
     {
         hv::fuzz::Traps traps;
-        hv::records::format_fixed(v, f.width, f.decimals, out.get());
+        hv::text::format_fixed(v, f.width, f.decimals, out.get());
     }
     const std::string text(out.get(), static_cast<std::size_t>(f.width));
     check(text.find('\0') == std::string::npos, "no NUL in a field");

@@ -10,26 +10,26 @@
 
 #include "fuzz/check.h"
 #include "fuzz/plain_number.h"
-#include "records/free_form.h"
+#include "text/number_scan.h"
 
 namespace {
 
 using namespace hv;
 using fuzz::check;
-using records::ScanResult;
-using records::ScanStatus;
+using text::ScanResult;
+using text::ScanStatus;
 
 struct Outcome {
     ScanStatus status = ScanStatus::needs_fill;  // needs_fill: the bytes ran out
     float value = 0;
-    records::Failure failure = records::Failure::not_a_number;
+    text::Failure failure = text::Failure::not_a_number;
     std::size_t consumed = 0;  // bytes taken in all, lines passed over included
 };
 
 // Scans `in` handed over `piece` bytes at a time; at a line end the rest of
 // the line is passed over as from a pipe.
 Outcome scan(std::string_view in, std::size_t piece) {
-    records::ValueScan state;
+    text::ValueScan state;
     std::size_t at = 0;    // start of the bytes at hand
     std::size_t upto = 0;  // end of the bytes at hand
     auto next_piece = [&] {
@@ -37,7 +37,7 @@ Outcome scan(std::string_view in, std::size_t piece) {
     };
     next_piece();
     for (;;) {
-        const ScanResult r = records::scan_value(state, in.substr(at, upto - at));
+        const ScanResult r = text::scan_value(state, in.substr(at, upto - at));
         check(r.consumed <= upto - at, "the scan takes only the bytes at hand");
         at += r.consumed;
         switch (r.status) {
@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (want.known && in[want.end] == '\r' && in.find('\n', want.end) == std::string_view::npos) want = {};
     if (want.known && want.ends_run) {
         check(whole.status == ScanStatus::failure &&
-                  (whole.failure == records::Failure::beyond_double_range ||
-                   whole.failure == records::Failure::beyond_real_range),
+                  (whole.failure == text::Failure::beyond_double_range ||
+                   whole.failure == text::Failure::beyond_real_range),
               "beyond the largest float: F6102 or F6104");
     } else if (want.known) {
         check(whole.status == ScanStatus::value, "a plain number is a value");

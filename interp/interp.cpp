@@ -1,6 +1,7 @@
 // INTERP: the frame (range check, flat segment, dispatch) and the two local
 // methods, the line and the parabola through a three-point stencil. The
-// bracket and the flat-segment test are frame.cpp's, the spline spline.cpp's.
+// bracket and the flat-segment test are numeric/bracket.cpp's, the spline
+// numeric/spline.cpp's.
 //
 // Every value is stored as a float; each formula is evaluated in double, one
 // operation at a time in the order written, and rounded once at the store.
@@ -11,7 +12,7 @@
 
 #include <cmath>
 
-#include "interp/spline.h"
+#include "numeric/spline.h"
 #include "records/input.h"
 #include "records/records.h"
 

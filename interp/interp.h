@@ -4,6 +4,8 @@
 // indexes them from 1, as the table rows are numbered.
 #pragma once
 
+#include "numeric/bracket.h"
+
 namespace hv {
 
 // Stores the value at X0 of the table (X(1..N), Y(1..N)) into YOUT by the
@@ -19,14 +21,6 @@ void INTERP(const int& N, const float* X, const float* Y, const float& X0, float
             const int& NDIM, const int& MODE);
 
 namespace interp {
-
-// The bracket index K: the last I (1 <= I <= N-1) with X(I) <= X0 <= X(I+1),
-// or 0 when there is none.
-int bracket(int n, const float* x, float x0);
-
-// True when the bracket's step |Y(K) - Y(K+1)| is below 0.00001: INTERP then
-// gives Y(K) in every mode.
-bool flat(const float* y, int k);
 
 // Stores into YOUT the value at X0 of the not-a-knot cubic spline through the
 // table (X(1..N), Y(1..N)), taken on the interval that brackets X0. A table

@@ -5,32 +5,11 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "text/failure.h"
 
 namespace hv::records {
 
-// Every condition that ends the run with a run-time error report. Each has one
-// code, the statements that meet it and one explanatory text, in the failure
-// table of end.cpp.
-enum class Failure {
-    repeat_count_overflow,
-    repeat_count_bad_digit,
-    beyond_double_range,
-    not_a_number,
-    beyond_real_range,
-    repeat_count_two_hashes,
-    repeat_count_bad_base,
-    console_line_too_long,
-    read_failed,
-    end_of_input,
-    repeat_count_zero,
-    second_asterisk,
-    quoted_value,
-    access_denied,
-    disk_full,
-    open_failed,
-    close_failed,
-    no_memory,
-};
+using text::Failure;
 
 // The code of a failure, such as "F6501".
 std::string_view failure_code(Failure failure);

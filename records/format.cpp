@@ -4,13 +4,16 @@
 #include <cctype>
 
 #include "records/end.h"
-#include "records/fixed_field.h"
 #include "records/record.h"
 #include "records/records.h"
+#include "text/fixed_field.h"
 
 namespace hv::records {
 
 namespace {
+
+using text::format_fixed;
+using text::max_field_width;
 
 // Reads an unsigned decimal number at `i`, leaving `i` after it.
 int read_number(std::string_view format, std::size_t& i) {

@@ -1,6 +1,6 @@
 // Console input: the read statement of one real value from the input unit,
 // and the pause with its reply line. The meaning of the bytes is the
-// scanner's (free_form.h); here the input buffer is filled, lines are passed
+// scanner's (text/number_scan.h); here the input buffer is filled, lines are passed
 // over and a failure takes the error end.
 //
 // Everything lives in static storage: the input buffer is shared by the read
@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 #include "records/end.h"
-#include "records/free_form.h"
+#include "text/number_scan.h"
 #include "records/internal.h"
 #include "records/records.h"
 
@@ -21,6 +21,10 @@ namespace hv::records {
 namespace {
 
 using platform::Fault;
+using text::ScanResult;
+using text::ScanStatus;
+using text::ValueScan;
+using text::scan_value;
 
 constexpr std::size_t fill_size = 132;   // one read of standard input at most
 constexpr std::size_t reply_room = 128;  // characters of a pause reply

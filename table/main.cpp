@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "hidroveri/water.h"
-#include "records/fixed_field.h"
-#include "records/free_form.h"
+#include "text/fixed_field.h"
+#include "text/number_scan.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ std::string full_text(float value) {
 // The report's field Fw.d of the value, without the field's leading blanks and
 // with a zero before a bare point.
 std::string field_text(float value, int width, int decimals) {
-    char buffer[hv::records::max_field_width];
-    hv::records::format_fixed(value, width, decimals, buffer);
+    char buffer[hv::text::max_field_width];
+    hv::text::format_fixed(value, width, decimals, buffer);
     std::string text(buffer, std::size_t(width));
     text.erase(0, text.find_first_not_of(' '));
     if (text.starts_with('.')) text.insert(0, "0");
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     for (std::int64_t units = lo; units <= hi; units += dt) {
         cells.assign(1, decimal_text(units, decimals));
         float t = 0.0f;
-        if (hv::records::convert_real(cells[0], t)) return fail("no temperature in " + cells[0]);  // cannot happen
+        if (hv::text::convert_real(cells[0], t)) return fail("no temperature in " + cells[0]);  // cannot happen
         for (const Water& w : waters) {
             float rho = 0.0f, nu = 0.0f, pv = 0.0f;
             if (hidroveri_water_properties(w.kind, t, &rho, &nu, &pv) != HIDROVERI_OK)

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "interp/interp.h"
-#include "interp/spline.h"
+#include "numeric/spline.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
-#include "water/tables.h"
+#include "numeric/tables.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A second, independent way to the fixed-point field Fw.d, for checking
-// records/fixed_field.cpp: the value m x 2^e is scaled by a power of ten in
+// text/fixed_field.cpp: the value m x 2^e is scaled by a power of ten in
 // multi-word integer arithmetic to its first 18 significant digits, and both
 // roundings are integer divisions of that 17-digit number. No library
 // conversion is used, and the costly part (exact_of) is done once per value

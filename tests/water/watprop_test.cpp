@@ -14,7 +14,7 @@
 
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
-#include "water/tables.h"
+#include "numeric/tables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ console report and compares each with its reference (references.py), in
 units of the last displayed digit. Prints a summary table.
 
 At every whole degree on the grid it also compares the six displayed values
-with the table rows the program interpolates (water/tables.cpp, the decimals
+with the table rows the program interpolates (numeric/tables.cpp, the decimals
 of the ITTC 2011 tables) rounded to the displayed digits, and exits with
 status 1 if any differs. Where a table entry lies exactly halfway between two
 displayed values, either is accepted.
@@ -58,7 +58,7 @@ TABLE_COLUMNS = {
     "seawater vapour pressure": ("sea", "pv", 10 ** 6),
 }
 TABLES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                             "..", "..", "water", "tables.cpp")
+                             "..", "..", "numeric", "tables.cpp")
 
 
 def table_rows():

@@ -23,13 +23,13 @@
 #include <thread>
 #include <vector>
 
-#include "records/fixed_field.h"
+#include "text/fixed_field.h"
 #include "tests/support/fixed_reference.h"
 
 namespace {
 
-using hv::records::format_fixed;
-using hv::records::max_field_width;
+using hv::text::format_fixed;
+using hv::text::max_field_width;
 using Clock = std::chrono::steady_clock;
 
 struct Field {

@@ -1,12 +1,12 @@
 // m x 2^e is the integer N = m x 2^e when e >= 0, and N / 10^-e with
 // N = m x 5^-e when e < 0; N has at most 112 digits (2^24 x 5^149) and is
 // held in base 10^9, least significant limb first.
-#include "records/exact_decimal.h"
+#include "text/exact_decimal.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace hv::records {
+namespace hv::text {
 
 char* exact_decimal(std::uint32_t m, int e, char* out) {
     constexpr std::uint32_t base = 1000000000;
@@ -64,4 +64,4 @@ char* exact_decimal(std::uint32_t m, int e, char* out) {
     return out;
 }
 
-}  // namespace hv::records
+}  // namespace hv::text

@@ -1,4 +1,4 @@
-#include "water/tables.h"
+#include "numeric/tables.h"
 
 namespace hv::water {
 

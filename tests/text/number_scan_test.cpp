@@ -1,6 +1,6 @@
 // The free-form scan of one value, run directly on the bytes: the syntax
-// table of free_form.h, each row scanned whole and handed over in pieces.
-#include "records/free_form.h"
+// table of number_scan.h, each row scanned whole and handed over in pieces.
+#include "text/number_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace hv::records {
+#include "records/end.h"
+
+namespace hv::text {
 namespace {
+
+using records::failure_code;
 
 // What one scan gave: a value, a null value, or a failure code. `ran_out`: the
 // scan asked for more bytes after the last one.
@@ -200,4 +204,4 @@ TEST(FreeFormScan, StopsAfterTheValue) {
 }
 
 }  // namespace
-}  // namespace hv::records
+}  // namespace hv::text

@@ -1,7 +1,7 @@
 // The fixed-point field Fw.d of a 32-bit real.
 #pragma once
 
-namespace hv::records {
+namespace hv::text {
 
 // Widest field the system writes (F20.15) with room to spare.
 inline constexpr int max_field_width = 40;
@@ -16,4 +16,4 @@ inline constexpr int max_field_width = 40;
 // pattern (a signalling NaN included), and allocates nothing.
 void format_fixed(float value, int width, int decimals, char* out);
 
-}  // namespace hv::records
+}  // namespace hv::text

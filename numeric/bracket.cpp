@@ -1,8 +1,9 @@
-// The parts of INTERP's frame that touch no console: the bracket and the
-// flat-segment test. Comparisons that may meet a NaN use the quiet forms.
-#include <cmath>
+// The bracket search and the flat-segment test. Comparisons that may meet a
+// NaN use the quiet forms: the plain operators may compile to signalling
+// compares, which the invalid-operation trap would turn into a run-time error.
+#include "numeric/bracket.h"
 
-#include "interp/interp.h"
+#include <cmath>
 
 namespace hv::interp {
 

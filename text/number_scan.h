@@ -40,9 +40,9 @@
 #include <optional>
 #include <string_view>
 
-#include "records/end.h"
+#include "text/failure.h"
 
-namespace hv::records {
+namespace hv::text {
 
 // Characters of one value text.
 inline constexpr std::size_t value_room = 520;
@@ -93,4 +93,4 @@ std::optional<Failure> repeat_count(std::string_view text, std::int64_t& count);
 // sign or a bare sign, followed by digits.
 std::optional<Failure> convert_real(std::string_view text, float& value);
 
-}  // namespace hv::records
+}  // namespace hv::text

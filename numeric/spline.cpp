@@ -27,7 +27,7 @@
 // operation at a time in the order written, and rounded once at the store.
 // The casts below are placed so that C++ evaluates exactly that order: keep
 // the grouping when editing, since another grouping changes the last bits.
-#include "interp/spline.h"
+#include "numeric/spline.h"
 
 namespace hv::interp {
 namespace {

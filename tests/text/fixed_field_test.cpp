@@ -2,7 +2,7 @@
 // goes, then a cross-check against the independent reference in
 // tests/support/fixed_reference.h over floats packed around the rounding
 // boundaries of the fields the report uses.
-#include "records/fixed_field.h"
+#include "text/fixed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@
 
 namespace {
 
-using hv::records::format_fixed;
-using hv::records::max_field_width;
+using hv::text::format_fixed;
+using hv::text::max_field_width;
 
 struct Case {
     float value;

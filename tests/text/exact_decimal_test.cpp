@@ -1,7 +1,7 @@
 // The exact decimal expansion against the library's own fixed-notation
 // conversion of the same value: every binary exponent with mantissas that
 // fill, empty or cross the base-10^9 limbs, then random magnitudes.
-#include "records/exact_decimal.h"
+#include "text/exact_decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-using hv::records::exact_decimal;
-using hv::records::exact_decimal_room;
+using hv::text::exact_decimal;
+using hv::text::exact_decimal_room;
 
 std::string ours(std::uint32_t m, int e) {
     char text[exact_decimal_room + 8];

@@ -1,11 +1,11 @@
 // The free-form scan of one value, its repeat counts and the conversion of
 // the value text. Pure functions: the state is the caller's ValueScan.
-#include "records/free_form.h"
+#include "text/number_scan.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace hv::records {
+namespace hv::text {
 
 namespace {
 
@@ -236,4 +236,4 @@ ScanResult scan_value(ValueScan& scan, std::string_view bytes) {
     return {.status = ScanStatus::needs_fill, .consumed = bytes.size()};
 }
 
-}  // namespace hv::records
+}  // namespace hv::text

@@ -6,16 +6,16 @@
 // invalid, divide-by-zero and overflow traps on, and the field must be
 // writable for any bit pattern, a signalling NaN included. Infinities and
 // NaNs are told by their bits alone.
-#include "records/fixed_field.h"
+#include "text/fixed_field.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "records/exact_decimal.h"
+#include "text/exact_decimal.h"
 
-namespace hv::records {
+namespace hv::text {
 namespace {
 
 constexpr int kept_digits = 17;  // significant digits kept of the exact value
@@ -162,4 +162,4 @@ void format_fixed(float value, int width, int decimals, char* out) {
     render(x, width, decimals, out);
 }
 
-}  // namespace hv::records
+}  // namespace hv::text

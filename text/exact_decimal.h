@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace hv::records {
+namespace hv::text {
 
 // Longest text exact_decimal writes: "0." and 149 fraction digits.
 inline constexpr int exact_decimal_room = 151;
@@ -14,4 +14,4 @@ inline constexpr int exact_decimal_room = 151;
 // text (no terminating NUL). Integer arithmetic only.
 char* exact_decimal(std::uint32_t m, int e, char* out);
 
-}  // namespace hv::records
+}  // namespace hv::text
