@@ -42,7 +42,10 @@ VIAddVersionKey /LANG=1033 "ProductName" "hidroveri"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
-!define MUI_FINISHPAGE_RUN "$INSTDIR\hidroveri.exe"
+; The finish page starts the program through its Start-menu entry, in
+; Documents\hidroveri as from the Start menu.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartFromMenu
 !define MUI_FINISHPAGE_RUN_TEXT "Start hidroveri (the report goes to Documents\hidroveri)"
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 !insertmacro MUI_PAGE_DIRECTORY
@@ -57,6 +60,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !macro NotepadEntry NAME FILE
   CreateShortcut "${MENU}\${NAME}.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\${FILE}"'
 !macroend
+
+Function StartFromMenu
+  ExecShell "" "${MENU}\hidroveri.lnk"
+FunctionEnd
 
 Section
   SetOutPath "$INSTDIR"
