@@ -35,9 +35,10 @@ wait_for() {
     done
 }
 dead() { tm display-message -p -t hv '#{pane_dead} #{pane_dead_status}'; }
+# The pane is dead once its terminal closes, its status known a moment later.
 wait_dead() {
     local i=0
-    until [ "$(dead | cut -d' ' -f1)" = 1 ]; do
+    until [[ $(dead) == 1\ ?* ]]; do
         i=$((i + 1))
         [ $i -lt 400 ] || { screen >&2; fail "$1: the run does not end"; }
         sleep 0.05
