@@ -427,9 +427,9 @@ TEST_F(Records, AnErrorEndWaitsForEnterInAWindowOfItsOwn) {
              fake::state().fp_handler(platform::FpFault::invalid);
          },
          true, Fault::none, Fault::none, typed, 1, fault + prompt, {"next\r\n"}},
-        {"traps unavailable",
+        {"start failed",
          [] {
-             fake::state().traps_available = false;
+             fake::state().start_fault = platform::StartFault::fp_traps;
              start_run(true, true);
          },
          true, Fault::none, Fault::none, typed, 1, no_traps + prompt, {}},  // before any read: nothing to discard
