@@ -22,25 +22,54 @@ struct Properties {
 
 inline const Table& table_of(Kind kind) { return kind == Kind::fresh ? fresh : sea; }
 
-// The properties of `kind` at t, for 1 <= t <= 40; the caller rejects any other
-// t (NaN included) first. spline(y, k, t) gives the value at t of the spline
-// through the column y (one of the table's columns) on interval k.
+// The columns of a table, in the order of Properties.
+enum class Column : std::uint8_t { rho, nu, pv };
+
+inline const float* column_of(const Table& table, Column column) {
+    return column == Column::rho ? table.rho : column == Column::nu ? table.nu : table.pv;
+}
+
+// The rules between the spline and a result, in one place:
 //   - Density and vapour pressure keep INTERP's flat-segment rule: a step below
 //     its tolerance gives the row at the interval's left end.
 //   - The viscosity is the spline without that rule, which would answer with
 //     the left row everywhere: the rule's absolute tolerance, 0.00001, is
 //     larger than every viscosity step of the tables (values near 1E-6 m2/s).
 //   - The tables hold the vapour pressure in MPa; the result is in Pa.
+inline bool held_at_left_row(Column column, const float* y, int k) {
+    return column != Column::nu && interp::flat(y, k);
+}
+inline double to_result_units(Column column) { return column == Column::pv ? 1.0E6 : 1.0; }
+
+// The properties of `kind` at t, for 1 <= t <= 40; the caller rejects any other
+// t (NaN included) first. spline(y, k, t) gives the value at t of the spline
+// through the column y (one of the table's columns) on interval k. Each value
+// is the float in the table's units, then converted to the result's units and
+// rounded to float again (a factor of 1 leaves it as it is).
 template <class Spline>
 Properties properties(Kind kind, float t, const Spline& spline) {
     const Table& table = table_of(kind);
     const int k = interp::bracket(rows, temperature, t);
-    const auto framed = [&](const float* y) { return interp::flat(y, k) ? y[k - 1] : spline(y, k, t); };
-    const float rho = framed(table.rho);
-    const float nu = spline(table.nu, k, t);
-    const float pv = framed(table.pv);
-    return {rho, nu, static_cast<float>(static_cast<double>(pv) * 1.0E6)};  // MPa to Pa
+    const auto value = [&](Column column) {
+        const float* y = column_of(table, column);
+        const float v = held_at_left_row(column, y, k) ? y[k - 1] : spline(y, k, t);
+        return static_cast<float>(static_cast<double>(v) * to_result_units(column));
+    };
+    return {value(Column::rho), value(Column::nu), value(Column::pv)};
 }
+
+// The cubic that gives a column on one interval, as properties() evaluates it:
+// value, slope, second and third derivative at the knot, in the table's units
+// (MPa for the vapour pressure), evaluated as interp::eval_spline does. Where
+// the rules hold the interval at its left row, the piece is that constant,
+// which the same evaluation returns exactly.
+struct Piece {
+    float knot;  // the interval's left end, degrees Celsius
+    float c[4];
+};
+
+// The piece of `column` of `kind` on interval k, 1 <= k <= rows - 1.
+Piece piece(Kind kind, Column column, int k);
 
 // The same from splines built once, on first use, in storage of their own:
 // safe to call from any number of threads at once.

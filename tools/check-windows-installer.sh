@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows installer under wine as a user gets it: it carries its
-# version in its version resource; a silent install
-# (/S) puts exactly the expected files under %LOCALAPPDATA%\Programs\hidroveri,
-# hidroveri.exe among them as the zip has it; the uninstall entry in the
+# version in its version resource; a silent install (/S) puts exactly the
+# expected files under %LOCALAPPDATA%\Programs\hidroveri, hidroveri.exe and the
+# documents as the zip has them, their links leading to installed files
+# (tools/check-links.py); the uninstall entry in the
 # user's registry holds the version and size; the Start-menu entries point
 # where they should (read from the shortcut files with lnkinfo), the program's
 # with Documents\hidroveri, made at install, as its working folder; the
@@ -67,7 +68,7 @@ check() {  # SETUP EXTRAS: install, check, uninstall; EXTRAS is "html xlsx", or 
     [ ! -e "$install_dir" ] && [ ! -e "$menu" ] || fail "an earlier install is still there"
     "$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the silent install of $(basename "$setup") fails"
 
-    local want=(CHANGELOG.md README.md docs docs/accuracy.md docs/accuracy.png hidroveri.exe uninstall.exe)
+    local want=(hidroveri.exe uninstall.exe "${documents[@]}")
     local entries=("hidroveri README.lnk" "hidroveri accuracy.lnk" hidroveri.lnk)
     for kind in $extras; do want+=("hidroveri.$kind"); done
     [[ $extras == *html* ]] && entries+=("hidroveri in the browser.lnk")
@@ -76,7 +77,11 @@ check() {  # SETUP EXTRAS: install, check, uninstall; EXTRAS is "html xlsx", or 
         fail "the installed files differ (- expected, + found)"
     diff <(printf '%s\n' "${entries[@]}" | LC_ALL=C sort) <(listing "$menu") >&2 ||
         fail "the Start-menu entries differ (- expected, + found)"
-    cmp "$install_dir/hidroveri.exe" "$zip_folder/hidroveri.exe" || fail "the installed hidroveri.exe is not the zip's"
+    local f
+    for f in hidroveri.exe "${documents[@]}"; do
+        [ -d "$install_dir/$f" ] || cmp "$install_dir/$f" "$zip_folder/$f" || fail "the installed $f is not the zip's"
+    done
+    python3 tools/check-links.py "$install_dir" || fail "the installed documents link to files not installed"
     [ -d "$documents" ] || fail "Documents\\hidroveri is not made at install"
 
     entry=$("$wine" reg query "$key" </dev/null 2>/dev/null | tr -d '\r') || fail "no uninstall entry"
@@ -120,6 +125,8 @@ uninstall() {
     [ -d "$documents" ] || fail "the uninstall removes Documents\\hidroveri"
 }
 
+# The zip's documents, which the installer carries too.
+mapfile -t documents < <(cd "$zip_folder" && { ls README.md CHANGELOG.md; find docs; })
 setup=$dist/hidroveri-$version-windows-x86_64-setup.exe
 extras=""
 for kind in html xlsx; do

@@ -19,6 +19,7 @@ packages=(
   nsis liblnk-utils tmux                      # the Windows installer, its shortcuts read back; a console under wine
   libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui  # the workbook and its test in LibreOffice
 )
 case "${1:-all}" in
   build) packages=("${build_packages[@]}") ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows installer dist/hidroveri-VERSION-windows-x86_64-setup.exe
 # with makensis (packaging/windows/hidroveri.nsi), from the folder the release
-# zips: its hidroveri.exe and documents (CR LF line ends). The page for the
+# zips: its hidroveri.exe and documents (README.md, CHANGELOG.md and docs/,
+# with CR LF line ends), each of which it lists for the script. The page for the
 # browser, dist/hidroveri-VERSION.html, and the workbook, dist/hidroveri-VERSION.xlsx,
 # go in too when they are in dist/ already, as hidroveri.html and hidroveri.xlsx.
 #
@@ -23,9 +24,20 @@ command -v makensis >/dev/null || { echo "windows-installer: missing: makensis (
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir "$stage/docs"
 cp "$from/hidroveri.exe" "$from/README.md" "$from/CHANGELOG.md" "$stage/"
-cp "$from/docs/accuracy.md" "$from/docs/accuracy.png" "$stage/docs/"
+cp -r "$from/docs" "$stage/"
+# The documents, named one by one for the install and the uninstall.
+documents=$(cd "$stage" && { ls README.md CHANGELOG.md; find docs -type f | LC_ALL=C sort; } | tr / '\\')
+{
+    echo '!macro InstallDocuments'
+    echo '  SetOutPath "$INSTDIR\docs"'
+    sed 's/.*/  File "\/oname=$INSTDIR\\&" "${STAGE}\\&"/' <<<"$documents"
+    echo '!macroend'
+    echo '!macro UninstallDocuments'
+    sed 's/.*/  Delete "$INSTDIR\\&"/' <<<"$documents"
+    echo '  RMDir "$INSTDIR\docs"'
+    echo '!macroend'
+} >"$stage/documents.nsh"
 defines=()
 for kind in html xlsx; do
     if [ -f "$dist/hidroveri-$version.$kind" ]; then

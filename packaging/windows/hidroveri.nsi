@@ -4,9 +4,10 @@
 ;
 ; tools/windows-installer.sh builds it with makensis, giving:
 ;   VERSION   the release version (1.1.0)
-;   STAGE     a folder holding hidroveri.exe, README.md, CHANGELOG.md and
-;             docs\accuracy.md, docs\accuracy.png, and, when the release has
-;             them, hidroveri.html (the page for the browser) and
+;   STAGE     a folder holding hidroveri.exe, the documents (README.md,
+;             CHANGELOG.md, docs\), documents.nsh, which names each of them
+;             (macros InstallDocuments and UninstallDocuments), and, when the
+;             release has them, hidroveri.html (the page for the browser) and
 ;             hidroveri.xlsx (the workbook); HTML and XLSX are then defined
 ;   OUTFILE   the installer's path
 ;
@@ -22,6 +23,7 @@ ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "${STAGE}\documents.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\hidroveri"
 !define PUBLISHER "the hidroveri authors"
@@ -68,17 +70,13 @@ FunctionEnd
 Section
   SetOutPath "$INSTDIR"
   File "${STAGE}\hidroveri.exe"
-  File "${STAGE}\README.md"
-  File "${STAGE}\CHANGELOG.md"
 !ifdef HTML
   File "${STAGE}\hidroveri.html"
 !endif
 !ifdef XLSX
   File "${STAGE}\hidroveri.xlsx"
 !endif
-  SetOutPath "$INSTDIR\docs"
-  File "${STAGE}\docs\accuracy.md"
-  File "${STAGE}\docs\accuracy.png"
+  !insertmacro InstallDocuments
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The program's entry starts in Documents\hidroveri, a folder the user can
@@ -125,11 +123,7 @@ Section "Uninstall"
 !endif
   RMDir "${MENU}"
   Delete "$INSTDIR\hidroveri.exe"
-  Delete "$INSTDIR\README.md"
-  Delete "$INSTDIR\CHANGELOG.md"
-  Delete "$INSTDIR\docs\accuracy.md"
-  Delete "$INSTDIR\docs\accuracy.png"
-  RMDir "$INSTDIR\docs"
+  !insertmacro UninstallDocuments
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
