@@ -68,7 +68,7 @@ check() {  # SETUP EXTRAS: install, check, uninstall; EXTRAS is "html xlsx", or 
     [ ! -e "$install_dir" ] && [ ! -e "$menu" ] || fail "an earlier install is still there"
     "$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the silent install of $(basename "$setup") fails"
 
-    local want=(hidroveri.exe uninstall.exe "${documents[@]}")
+    local want=(hidroveri.exe uninstall.exe "${shipped[@]}")
     local entries=("hidroveri README.lnk" "hidroveri accuracy.lnk" hidroveri.lnk)
     for kind in $extras; do want+=("hidroveri.$kind"); done
     [[ $extras == *html* ]] && entries+=("hidroveri in the browser.lnk")
@@ -78,7 +78,7 @@ check() {  # SETUP EXTRAS: install, check, uninstall; EXTRAS is "html xlsx", or 
     diff <(printf '%s\n' "${entries[@]}" | LC_ALL=C sort) <(listing "$menu") >&2 ||
         fail "the Start-menu entries differ (- expected, + found)"
     local f
-    for f in hidroveri.exe "${documents[@]}"; do
+    for f in hidroveri.exe "${shipped[@]}"; do
         [ -d "$install_dir/$f" ] || cmp "$install_dir/$f" "$zip_folder/$f" || fail "the installed $f is not the zip's"
     done
     python3 tools/check-links.py "$install_dir" || fail "the installed documents link to files not installed"
@@ -126,7 +126,7 @@ uninstall() {
 }
 
 # The zip's documents, which the installer carries too.
-mapfile -t documents < <(cd "$zip_folder" && { ls README.md CHANGELOG.md; find docs; })
+mapfile -t shipped < <(cd "$zip_folder" && { ls README.md CHANGELOG.md; find docs; })
 setup=$dist/hidroveri-$version-windows-x86_64-setup.exe
 extras=""
 for kind in html xlsx; do
