@@ -68,7 +68,7 @@ wait_dead direct
 echo "check-console-wait: started directly, the error waits for Enter under the prompt, status 1"
 
 # Through cmd /c: the console is shared, so the run ends at once.
-start "$wine cmd /c '$(winepath -w "$exe" 2>/dev/null)'"
+start "$wine cmd /c 'Z:${exe//\//\\}'"  # wine's drive Z: is the Linux root
 wait_for "SUYUN SICAKLIK DEGERINI GIRIN" "cmd /c"
 sleep 0.5
 tm send-keys -t hv abc Enter
