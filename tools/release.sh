@@ -4,6 +4,8 @@
 #   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe, hidroveri-table.exe, the C library
 #                                            (DLL, import and static library, headers) and
 #                                            the documents with CR LF line ends
+#   hidroveri-VERSION-windows-x86_64-setup.exe  the per-user Windows installer (NSIS,
+#                                            tools/windows-installer.sh)
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
 #   hidroveri-VERSION.html                   the page (web/), one offline HTML file
@@ -106,6 +108,9 @@ rm -rf "$linux/packages" "$linux/_CPack_Packages"
 cp "$linux"/packages/*.deb dist/
 
 cp "$linux/sheet/hidroveri-$version.xlsx" dist/ || { echo "release: no workbook (libxlsxwriter-dev missing?)" >&2; exit 2; }
+
+tools/windows-installer.sh "$stage/hidroveri-$version-windows-x86_64" "$version"  # after every other file
+
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
 (cd dist && ls -l --time-style=+ | sed 1d && cat SHA256SUMS)
