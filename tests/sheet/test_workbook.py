@@ -41,10 +41,8 @@ ERROR_INPUTS = [0.5, 40.01, "abc", "20,5", None]
 
 # Largest difference from the library's float, in its units in the last place:
 # at temperatures that are floats, and at every 0.01 (where the library reads
-# the nearest float). The vapour pressure is rounded twice by the library, to
-# a float in MPa and again in Pa, and an MPa unit is up to 1.9 Pa units (just
-# below a power of two in Pa): its bounds are half a unit wider.
-BOUNDS = {"rho": (1.0, 2.0), "nu": (1.0, 2.0), "pv": (1.5, 2.5)}
+# the nearest float).
+BOUNDS = {"rho": (1.0, 2.0), "nu": (1.0, 2.0), "pv": (1.0, 2.0)}
 
 
 def float32(x):
@@ -292,7 +290,7 @@ def test_workbook_holds_no_macro_no_link_and_only_common_functions():
             assert 't="array"' not in text and " cm=" not in text, n  # no array or dynamic-array formulas
             for formula in re.findall(r"<f>(.*?)</f>", text):
                 functions |= set(re.findall(r"([A-Z][A-Z0-9.]*)\(", formula))
-    assert functions == {"IF", "AND", "ISNUMBER", "INDEX", "MATCH", "NA"}
+    assert functions == {"IF", "AND", "ISNUMBER", "INDEX", "MATCH", "NA", "ROUND"}
 
 
 def test_same_time_same_bytes(tmp_path):
