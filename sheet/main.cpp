@@ -365,7 +365,12 @@ void write_calculator(Book& b, lxw_worksheet* ws, double t) {
         for (int side = 0; side < 2; ++side) {
             if (r.fresh < 0) {
                 const Quantity& q = quantities[side == 0 ? 1 : 4];
-                b.formula(ws, row, 1 + side, std::string("hv_") + q.id + "*1000000", value(q, t) * 1000000,
+                // In 10^-6 m2/s, a float again as the report's product is.
+                const std::string x = std::string("hv_") + q.id + "*1000000";
+                const std::string e = "MATCH(" + x + ",{0.5,1},1)-2";  // 0.5 to 2, over the tables' range
+                const std::string g = "2^(" + e + "-23)";
+                const double v = value(q, t) * 1000000;
+                b.formula(ws, row, 1 + side, "ROUND(" + x + "/" + g + ",0)*" + g, to_grid(v, exponent(v)),
                           b.number("0.000"));
                 continue;
             }

@@ -115,9 +115,9 @@ def calc(tmp_path_factory):
         shown[q] = calculator[ref.replace("$", "")].number_format
     for row in calculator.iter_rows():
         for c in row:
-            m = re.fullmatch(r"=hv_(nu_\w+)\*1000000", str(c.value))
+            m = re.match(r"=ROUND\(hv_(nu_\w+)\*1000000", str(c.value))
             if m:
-                shown[m.group(1)] = ("*1000000", c.number_format)
+                shown[m.group(1)] = (c.value, c.number_format)
     assert all(isinstance(shown[q], tuple) for q in ("nu_fresh", "nu_sea"))
 
     decimal = [f"{1 + i / 100:.2f}" for i in range(3901)]
@@ -130,8 +130,9 @@ def calc(tmp_path_factory):
             value = test.cell(r, 2 + i, re.sub(r"\bA2\b", f"A{r}", formulas[q]))
             value.number_format = FULL
             display = test.cell(r, 8 + i)
-            if isinstance(shown[q], tuple):
-                display.value, display.number_format = f"={value.coordinate}{shown[q][0]}", shown[q][1]
+            if isinstance(shown[q], tuple):  # the calculator's formula, for this row's value
+                display.value = re.sub(rf"\bhv_{q}\b", value.coordinate, shown[q][0])
+                display.number_format = shown[q][1]
             else:
                 display.value, display.number_format = f"={value.coordinate}", shown[q]
     book.save(tmp / "test.xlsx")
