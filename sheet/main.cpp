@@ -11,8 +11,10 @@
 // The sheet "coefficients" holds, for each of the six columns and each of the
 // 39 intervals between table rows, the cubic the library evaluates
 // (water::piece, the rules applied) in the units the user reads. The formulas
-// evaluate it in the order interp::eval_spline does, in double precision:
-//   ((h * d3 / 3 + d2) * h / 2 + d1) * h + d0,   h = T - knot.
+// evaluate it in the order interp::eval_spline does, in double precision,
+//   ((h * d3 / 3 + d2) * h / 2 + d1) * h + d0,   h = T - knot,
+// with the library's float roundings: of the temperature read, and of the
+// result (below).
 // Each formula cell also carries the value it gives in the file as written
 // (the cached result), computed here the same way, for programs that show
 // cached results without recalculating.
@@ -71,15 +73,15 @@ Coefficients coefficients(const Quantity& q, int k) {
     return c;
 }
 
-// The workbook follows the library's float roundings, in double precision:
-// the temperature is read as a 32-bit float, and each result is rounded to a
-// float (the vapour pressure twice, in MPa and then in Pa, as the library
-// does). A float rounding is ROUND(x/g,0)*g with g = 2^(e-23), e the binary
-// exponent of x: of the temperature from MATCH against the powers of two; of
-// a result from the temperature, at which each column's value crosses its
-// powers of two (the values are monotonic there), so that the formula names
-// the value once. ROUND takes halves away from zero where the library rounds
-// them to even: the two differ only at an exact half.
+// The library's float roundings, in double precision: the temperature is read
+// as a 32-bit float, and each result is rounded to a float (the vapour
+// pressure twice, in MPa and then in Pa). A float rounding is ROUND(x/g,0)*g
+// with g = 2^(e-23), e the binary exponent of x: for the temperature from
+// MATCH against the powers of two; for a result from the temperature at which
+// the column's value crosses a power of two (it is monotonic there), so that
+// the formula names the value once. ROUND takes a half away from zero where
+// the library takes it to the even float: the two differ at an exact half
+// only.
 constexpr double low = 1, high = 40;  // the tables' range, the first and last knots
 
 int exponent(double x) {  // 2^e <= |x| < 2^(e+1)
