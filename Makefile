@@ -27,6 +27,11 @@ bench:
 	for b in interp_bench water_bench records_bench api_bench; do build/bench/bench/$$b; done
 	bench/process/run.sh
 
+# The page, one offline HTML file: dist/hidroveri-VERSION.html (web/).
+.PHONY: web
+web:
+	web/build.sh
+
 # Regenerates docs/accuracy.md and docs/accuracy.png from a release build.
 accuracy: build
 	/usr/bin/python3 tools/accuracy/accuracy.py $(BUILD)/driver/hidroveri --docs docs

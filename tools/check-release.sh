@@ -130,6 +130,8 @@ printf '%s\n' "$tags" | grep -v '^running with root privileges' || true
 [ "$status" -eq 0 ] || fail "lintian finds errors in the Debian packages"
 echo "check-release: lintian passes ($(since "$t"))"
 
+web/check-release.sh "$version" build/dist-linux
+
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "check-release: note: the working tree differs from HEAD; the second release is of HEAD"
 t=$(now)

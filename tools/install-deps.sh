@@ -18,6 +18,7 @@ packages=(
   zip lintian groff-base man-db               # release artefacts and their checks
   libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
+  emscripten chromium chromium-driver python3-selenium  # the page (web/): WebAssembly, browser test
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui  # the workbook and its test in LibreOffice
 )
 case "${1:-all}" in
@@ -30,6 +31,9 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "not a Debian system: install ${packages[*]} (or their equivalents) yourself" >&2
   exit 0
 fi
+
+# The page's charting library, at the version web/package-lock.json pins.
+[ "${1:-all}" = build ] || ! command -v npm >/dev/null || npm ci --prefix "$(dirname "$0")/../web" --no-audit --no-fund --loglevel=error
 
 missing=()
 for p in "${packages[@]}"; do

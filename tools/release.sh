@@ -6,6 +6,7 @@
 #                                            the documents with CR LF line ends
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
+#   hidroveri-VERSION.html                   the page (web/), one offline HTML file
 #   SHA256SUMS                               over every other file in dist/
 #
 # The artefacts depend only on the commit and the toolchain: the time stamps
@@ -59,6 +60,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 
 rm -rf dist
 mkdir dist
+HV_WEB_BUILD=build/dist-web WERROR="$werror" JOBS="$jobs" web/build.sh dist  # the page, hidroveri-VERSION.html
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -67,7 +69,7 @@ trap 'rm -rf "$stage"' EXIT
 documents() {  # FOLDER
     mkdir -p "$1/docs"
     cp README.md CHANGELOG.md "$linux/packaging/hidroveri.1" "$1/"
-    cp docs/accuracy.md docs/accuracy.png docs/library.md docs/development.md "$1/docs/"
+    cp docs/accuracy.md docs/accuracy.png docs/web.png docs/library.md docs/development.md "$1/docs/"
 }
 
 name=hidroveri-$version-linux-x86_64
