@@ -207,8 +207,12 @@ std::string rounded(const std::string& x, const Rounding& r, const std::string& 
     } else {
         std::string exponents, from;
         for (std::size_t i = 0; i < r.exponent.size(); ++i) {
-            exponents += (i ? "," : "") + std::to_string(r.exponent[i] - 23);
-            from += (i ? "," : "") + number(r.from[i]);
+            if (i > 0) {
+                exponents += ',';
+                from += ',';
+            }
+            exponents += std::to_string(r.exponent[i] - 23);
+            from += number(r.from[i]);
         }
         g = "2^INDEX({" + exponents + "},MATCH(" + t + ",{" + from + "},1))";
     }
@@ -218,7 +222,10 @@ std::string rounded(const std::string& x, const Rounding& r, const std::string& 
 // The formula of q for the temperature in the cell (or name) t, without "=".
 std::string formula(const Quantity& q, const std::string& t) {
     std::string powers;  // of two, to the range's end
-    for (double p = 1; p <= high; p *= 2) powers += (powers.empty() ? "" : ",") + number(p);
+    for (double p = 1; p <= high; p *= 2) {
+        if (!powers.empty()) powers += ',';
+        powers += number(p);
+    }
     const std::string g = "2^(MATCH(" + t + ",{" + powers + "},1)-24)";
     const std::string read = "ROUND(" + t + "/" + g + ",0)*" + g;
     const std::string k = "MATCH(" + t + ",hv_knot,1)";
@@ -325,7 +332,7 @@ void write_coefficients(Book& b, lxw_worksheet* ws) {
         const Quantity& q = quantities[i];
         const int col = 1 + 4 * i;
         b.text(ws, 3, col, std::string(q.water) + ", " + q.property + " (" + q.unit + ")", b.bold);
-        for (int j = 0; j < 4; ++j) b.text(ws, 4, col + j, "d" + std::to_string(j), b.bold);
+        for (int j = 0; j < 4; ++j) b.text(ws, 4, col + j, std::string("d").append(std::to_string(j)), b.bold);
         for (int k = 1; k <= intervals; ++k) {
             const Coefficients c = coefficients(q, k);
             for (int j = 0; j < 4; ++j) b.num(ws, first_interval_row + k - 1, col + j, c.d[j], b.coef);
@@ -417,7 +424,7 @@ void write_use(Book& b, lxw_worksheet* ws) {
     for (const Quantity& q : quantities) {
         b.text(ws, row, 0, std::string(q.water) + ", " + q.property);
         b.text(ws, row, 1, q.unit);
-        b.text(ws, row, 2, "=" + formula(q, "A2"), b.plain);
+        b.text(ws, row, 2, std::string("=").append(formula(q, "A2")), b.plain);
         ++row;
     }
     b.text(ws, row, 0, "Reynolds number: speed (m/s) in B2, length (m) in C2, kinematic viscosity (m2/s) in D2");
@@ -446,10 +453,10 @@ void write_use(Book& b, lxw_worksheet* ws) {
     b.text(ws, row, 1, "refers to", b.bold);
     ++row;
     b.text(ws, row, 0, "hv_knot");
-    b.text(ws, row++, 1, "=" + knot_range());
+    b.text(ws, row++, 1, std::string("=").append(knot_range()));
     for (int i = 0; i < 6; ++i) {
         b.text(ws, row, 0, std::string("hv_coef_") + quantities[i].id);
-        b.text(ws, row++, 1, "=" + coefficient_range(i));
+        b.text(ws, row++, 1, std::string("=").append(coefficient_range(i)));
     }
 }
 
