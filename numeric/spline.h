@@ -30,6 +30,17 @@ void build_spline(int n, const float* x, const float* y, SplineStore store);
 // built into the knots tau and coefficients c.
 float eval_spline(const float* tau, const float (*c)[4], int k, float x0);
 
+// The value at x0 of one piece, the cubic in Taylor form about its left knot
+// tau: value + slope h + second h^2 / 2 + third h^3 / 6, by Horner's rule,
+// c = {value, slope, second, third}. The coefficients may be the stored floats
+// or the same values widened to double (which saves the widening at each
+// call): the result is the same.
+template <class Real>
+float eval_piece(float tau, const Real* c, float x0) {
+    const float H = float(double(x0) - tau);
+    return float(((((double(H) * c[3]) / 3 + c[2]) * H) / 2 + c[1]) * H + c[0]);
+}
+
 // Builds the spline through (X(1..N), Y(1..N)), replacing whatever the work
 // arrays held. The caller sees to 2 <= N <= N1 (INTERP pauses and gives no
 // value for a longer table); X must be strictly increasing: two equal
