@@ -5,7 +5,13 @@
 #   consumers.sh cmake PREFIX           an out-of-tree project with find_package,
 #                                       linking the shared and the static library
 #   consumers.sh pkg-config PREFIX      cc $(pkg-config --cflags --libs hidroveri)
-#   consumers.sh python PREFIX          python3 importing the installed module
+#   consumers.sh python BUILD PREFIX    cmake --install BUILD --prefix PREFIX (/usr,
+#                                       /usr/local or ~/.local), then Debian's
+#                                       python3 imports the module from there with
+#                                       a clean environment: no PYTHONPATH, HOME a
+#                                       new folder. /usr and /usr/local are an
+#                                       overlay of a private mount namespace
+#                                       (root only, else skipped: status 77).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 expected=998.207214
@@ -40,8 +46,32 @@ pkg-config)
     check "$(LD_LIBRARY_PATH=$libdir "$work/consumer")"
     ;;
 python)
-    module=$(dirname "$(find "$2" -path '*/hidroveri/__init__.py')")
-    check "$(env -u HIDROVERI_LIBRARY PYTHONPATH="$(dirname "$module")" /usr/bin/python3 -c \
-        'import hidroveri; print(f"{hidroveri.water_properties(20.0).density:.9g}")')"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    import='import sys, hidroveri
+assert hidroveri.__file__.startswith(sys.argv[1] + "/"), hidroveri.__file__
+print(f"{hidroveri.water_properties(20.0).density:.9g}")'
+    prefix=$3
+    if [ "$prefix" = "~/.local" ]; then
+        mkdir "$work/home"
+        prefix=$work/home/.local
+        HOME=$work/home cmake --install "$2" --prefix "$prefix" >/dev/null
+        check "$(cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" /usr/bin/python3 -c "$import" "$prefix")"
+    else
+        if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
+            echo "skipped: installing into $prefix for the test needs root and mount namespaces"
+            exit 77
+        fi
+        # The install goes to an overlay of /usr that only this namespace sees.
+        printed=$(unshare --mount --propagation private bash -c '
+            set -e
+            mount -t tmpfs tmpfs "$1"
+            mkdir "$1/upper" "$1/work" "$1/home"
+            mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr
+            cmake --install "$2" --prefix "$3" >/dev/null
+            cd / && env -i PATH=/usr/bin:/bin HOME="$1/home" /usr/bin/python3 -c "$4" "$3"' \
+            _ "$work" "$2" "$prefix" "$import")
+        check "$printed"
+    fi
     ;;
 esac
