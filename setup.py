@@ -41,8 +41,9 @@ class BuildPackage(build_py):
     and every mode set, so that the wheel depends on the sources only."""
 
     def run(self):
-        super().run()
         package = os.path.join(self.build_lib, "hidroveri")
+        shutil.rmtree(package, ignore_errors=True)  # nothing from an earlier build
+        super().run()
         for name in os.listdir(package):
             path = os.path.join(package, name)
             if name.startswith("libhidroveri.so") and shutil.which("strip"):

@@ -5,6 +5,7 @@
 #                                            (DLL, import and static library, headers) and
 #                                            the documents with CR LF line ends
 #   *.deb                                    the Debian packages (CPack, packaging/)
+#   hidroveri-VERSION-py3-none-*.whl         the Python module with the library inside
 #   SHA256SUMS                               over every other file in dist/
 #
 # The artefacts depend only on the commit and the toolchain: the time stamps
@@ -96,6 +97,7 @@ find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -rf "$linux/packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
+tools/release-python.sh "$linux" dist
 
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
