@@ -26,10 +26,11 @@ BUILD = os.environ.get("HIDROVERI_BUILD") or os.path.join(HERE, "build", "wheel"
 
 
 def cmake_build():
-    """Builds the package in BUILD; returns the version CMake set."""
-    if not os.path.exists(os.path.join(BUILD, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", HERE, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                        "-DHV_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    """Builds the package in BUILD; returns the version CMake set. The
+    configure step runs every time: it writes the package's Python files."""
+    first = [] if os.path.exists(os.path.join(BUILD, "CMakeCache.txt")) else [
+        "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DHV_TESTS=OFF"]
+    subprocess.run(["cmake", "-S", HERE, "-B", BUILD] + first, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", "hv_python_package"], check=True,
                    stdout=subprocess.DEVNULL)
     with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
@@ -66,6 +67,7 @@ class PlatformWheel(bdist_wheel):
         return "py3", "none", sysconfig.get_platform().replace("-", "_").replace(".", "_")
 
 
+os.umask(0o022)  # the modes of what the wheel's own files get, whoever builds it
 setuptools_base = os.path.join("build", "setuptools")  # beside the CMake builds, not in the sources
 os.makedirs(setuptools_base, exist_ok=True)
 setup(
