@@ -18,6 +18,8 @@ packages=(
   zip lintian groff-base man-db               # release artefacts and their checks
   libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
+  python3-pandas python3-xarray              # the Python module with pandas and xarray
+  python3-pip python3-setuptools python3-wheel python3-venv  # its wheel, made and installed
 )
 case "${1:-all}" in
   build) packages=("${build_packages[@]}") ;;
