@@ -5,6 +5,7 @@
 #include "numeric/properties.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "numeric/spline.h"
@@ -50,30 +51,79 @@ const Pieces& pieces(Kind kind) {
     return kind == Kind::fresh ? fresh_pieces : sea_pieces;
 }
 
-inline Properties at(const Pieces& pieces, float t) {
-    const int k = interp::bracket_whole(rows, t);
-    const float left = temperature[k - 1];
-    const Interval& interval = pieces.at[k - 1];
-    return {interp::eval_piece(left, interval.piece[0], t), interp::eval_piece(left, interval.piece[1], t),
-            pascals(interp::eval_piece(left, interval.piece[2], t))};
+// N lanes of doubles (one lane is computed as a plain double), loaded from
+// N doubles.
+template <int N>
+struct Lanes {
+    typedef double type __attribute__((vector_size(N * sizeof(double))));
+};
+template <int N>
+typename Lanes<N>::type lanes(const double* x) {
+    typename Lanes<N>::type v;
+    std::memcpy(&v, x, sizeof v);
+    return v;
 }
+
+// The properties of the N points t[0..N-1], each in 1 to 40, into rho[0..N-1],
+// nu[0..N-1] and pv[0..N-1]. Lane j of every operation is point j's own, as
+// eval_piece computes it; with N = 2 a processor's vector unit (SSE2 on every
+// x86-64) takes two points in one instruction, the divisions included.
+template <int N>
+void at(const Pieces& pieces, const float* t, float* rho, float* nu, float* pv) {
+    const Interval* interval[N];
+    double h[N];
+    for (int j = 0; j < N; ++j) {
+        const int k = interp::bracket_whole(rows, t[j]);
+        interval[j] = &pieces.at[k - 1];
+        h[j] = interp::offset(t[j], temperature[k - 1]);
+    }
+    typename Lanes<N>::type value[3];
+    for (int p = 0; p < 3; ++p) {
+        double c[4][N];
+        for (int m = 0; m < 4; ++m) {
+            for (int j = 0; j < N; ++j) c[m][j] = interval[j]->piece[p][m];
+        }
+        value[p] = interp::horner(lanes<N>(h), lanes<N>(c[0]), lanes<N>(c[1]), lanes<N>(c[2]), lanes<N>(c[3]));
+    }
+    for (int j = 0; j < N; ++j) {
+        rho[j] = float(value[0][j]);
+        nu[j] = float(value[1][j]);
+        pv[j] = pascals(float(value[2][j]));
+    }
+}
+
+bool inside(float t) { return std::islessequal(1.0f, t) && std::islessequal(t, float(rows)); }
 
 }  // namespace
 
-Properties properties(Kind kind, float t) { return at(pieces(kind), t); }
+Properties properties(Kind kind, float t) {
+    Properties p;
+    at<1>(pieces(kind), &t, &p.rho, &p.nu, &p.pv);
+    return p;
+}
 
+// Two points at a time where both are in the tables, else one by one.
 std::size_t properties(Kind kind, std::size_t n, const float* t, float* rho, float* nu, float* pv) {
     const Pieces& p = pieces(kind);
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     std::size_t outside = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool inside = std::islessequal(1.0f, t[i]) && std::islessequal(t[i], float(rows));
-        const Properties q = at(p, inside ? t[i] : 1.0f);
-        rho[i] = inside ? q.rho : nan;
-        nu[i] = inside ? q.nu : nan;
-        pv[i] = inside ? q.pv : nan;
-        outside += !inside;
+    const auto one = [&](std::size_t i) {
+        if (inside(t[i])) {
+            at<1>(p, t + i, rho + i, nu + i, pv + i);
+        } else {
+            rho[i] = nu[i] = pv[i] = std::numeric_limits<float>::quiet_NaN();
+            ++outside;
+        }
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        if (inside(t[i]) && inside(t[i + 1])) {
+            at<2>(p, t + i, rho + i, nu + i, pv + i);
+        } else {
+            one(i);
+            one(i + 1);
+        }
     }
+    if (i < n) one(i);
     return outside;
 }
 
