@@ -18,7 +18,7 @@ import ctypes
 import numbers
 import os
 import sys
-from typing import Any, List, NamedTuple, Sequence, Union, overload
+from typing import Any, List, Literal, NamedTuple, Sequence, Union, overload
 
 from . import _constants
 from ._location import LIBRARY as _LIBRARY
@@ -86,17 +86,20 @@ version: str = _lib.hidroveri_version().decode("ascii")
 library_version = version
 
 Temperature = Union[float, int]
+Water = Literal["fresh", "sea"]
+Invalid = Literal["raise", "nan"]
 
 
 @overload
-def water_properties(t: Temperature, water: str = ..., *, invalid: str = ...) -> WaterProperties: ...
+def water_properties(t: Temperature, water: Water = ..., *, invalid: Invalid = ...) -> WaterProperties: ...
+@overload  # a list or tuple, which the next, for arrays, also matches
+def water_properties(t: Sequence[Temperature], water: Water = ..., *,  # type: ignore[misc]
+                     invalid: Invalid = ...) -> List[WaterProperties]: ...
 @overload
-def water_properties(t: Sequence[Temperature], water: str = ..., *, invalid: str = ...) -> List[WaterProperties]: ...
-@overload
-def water_properties(t: Any, water: str = ..., *, invalid: str = ...) -> WaterProperties: ...
+def water_properties(t: Any, water: Water = ..., *, invalid: Invalid = ...) -> WaterProperties: ...
 
 
-def water_properties(t: Any, water: str = "fresh", *, invalid: str = "raise") -> Any:
+def water_properties(t: Any, water: Water = "fresh", *, invalid: Invalid = "raise") -> Any:
     """The properties at t degrees Celsius (1 to 40) of water "fresh" or "sea"
     (3.5 % seawater).
 
