@@ -48,5 +48,7 @@ windows:
 release:
 	tools/release.sh
 
+# Every build folder: build/ (release, test, bench, dist-*, tools, windows),
+# the build-* folders of the sanitizer and Windows suites, out/ and dist/.
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-* out dist
+	rm -rf build build-* $(BUILD) $(WIN_BUILD) out dist

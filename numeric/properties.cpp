@@ -1,11 +1,12 @@
 // The six table columns are splined once, on first use (a function-local
-// static, which C++ initialises once even when threads race to it), and the
-// rules of properties.h turned into one piece per property and interval; a
-// point then takes its interval's three pieces, with no search and no test.
+// static, which C++ initialises once even when threads race to it), and each
+// interval's three pieces, the rules applied, kept for evaluation; a point
+// then takes its interval's pieces, with no search and no test.
 #include "numeric/properties.h"
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "numeric/spline.h"
@@ -13,12 +14,34 @@
 namespace hv::water {
 namespace {
 
-// The three pieces of one interval, in the order rho, nu, pv: each the
-// cubic's coefficients {value, slope, second, third} about the interval's
-// left row, widened to double as the evaluation uses them (the same values,
-// without the conversion at every point). Where the rules take the row, the
-// piece is that value with zero slope and derivatives, which eval_piece turns
-// into the value itself, exactly (0 <= h, so every product with h is +0).
+// One column's spline, in storage of its own.
+struct ColumnSpline {
+    float tau[rows];
+    float c[rows][4];
+
+    explicit ColumnSpline(const float* y) { interp::build_spline(rows, temperature, y, {tau, c}); }
+    float at(int k, float t) const { return interp::eval_spline(tau, c, k, t); }
+};
+
+// The three columns of one table, found by the column the rules name.
+struct Splines {
+    const Table& table;
+    ColumnSpline rho, nu, pv;
+
+    explicit Splines(const Table& t) : table(t), rho(t.rho), nu(t.nu), pv(t.pv) {}
+    const ColumnSpline& of(const float* y) const { return y == table.rho ? rho : y == table.nu ? nu : pv; }
+};
+
+const Splines& splines(Kind kind) {
+    static const Splines fresh_splines(fresh);
+    static const Splines sea_splines(sea);
+    return kind == Kind::fresh ? fresh_splines : sea_splines;
+}
+
+// The three pieces of one interval, in the order of Column, as piece() gives
+// them (the rules applied), their coefficients widened to double as the
+// evaluation uses them: the same values, without the conversion at every
+// point.
 struct Interval {
     double piece[3][4];
 };
@@ -27,19 +50,10 @@ struct Pieces {
     Interval at[rows - 1];  // interval k at k - 1
 
     explicit Pieces(Kind kind) {
-        const Table& table = table_of(kind);
-        const float* columns[3] = {table.rho, table.nu, table.pv};
-        float tau[rows];
-        float c[3][rows][4];
-        for (int j = 0; j < 3; ++j) interp::build_spline(rows, temperature, columns[j], {tau, c[j]});
         for (int k = 1; k < rows; ++k) {
-            const Sources s = sources(kind, k);
-            const Source by_property[3] = {s.rho, s.nu, s.pv};
-            for (int p = 0; p < 3; ++p) {
-                double* piece = at[k - 1].piece[p];
-                const Source& source = by_property[p];
-                const int j = source.column == table.rho ? 0 : source.column == table.nu ? 1 : 2;
-                for (int m = 0; m < 4; ++m) piece[m] = source.row ? (m == 0 ? source.column[k - 1] : 0.0) : c[j][k - 1][m];
+            for (const Column column : {Column::rho, Column::nu, Column::pv}) {
+                const Piece p = piece(kind, column, k);
+                for (int m = 0; m < 4; ++m) at[k - 1].piece[int(column)][m] = p.c[m];
             }
         }
     }
@@ -65,9 +79,10 @@ typename Lanes<N>::type lanes(const double* x) {
 }
 
 // The properties of the N points t[0..N-1], each in 1 to 40, into rho[0..N-1],
-// nu[0..N-1] and pv[0..N-1]. Lane j of every operation is point j's own, as
-// eval_piece computes it; with N = 2 a processor's vector unit (SSE2 on every
-// x86-64) takes two points in one instruction, the divisions included.
+// nu[0..N-1] and pv[0..N-1], as properties(kind, t, spline) gives them. Lane j
+// of every operation is point j's own, as eval_piece computes it; with N = 2 a
+// processor's vector unit (SSE2 on every x86-64) takes two points in one
+// instruction, the divisions included.
 template <int N>
 void at(const Pieces& pieces, const float* t, float* rho, float* nu, float* pv) {
     const Interval* interval[N];
@@ -77,18 +92,17 @@ void at(const Pieces& pieces, const float* t, float* rho, float* nu, float* pv) 
         interval[j] = &pieces.at[k - 1];
         h[j] = interp::offset(t[j], temperature[k - 1]);
     }
-    typename Lanes<N>::type value[3];
-    for (int p = 0; p < 3; ++p) {
+    float* const out[3] = {rho, nu, pv};
+    for (const Column column : {Column::rho, Column::nu, Column::pv}) {
+        const int p = int(column);
         double c[4][N];
         for (int m = 0; m < 4; ++m) {
             for (int j = 0; j < N; ++j) c[m][j] = interval[j]->piece[p][m];
         }
-        value[p] = interp::horner(lanes<N>(h), lanes<N>(c[0]), lanes<N>(c[1]), lanes<N>(c[2]), lanes<N>(c[3]));
-    }
-    for (int j = 0; j < N; ++j) {
-        rho[j] = float(value[0][j]);
-        nu[j] = float(value[1][j]);
-        pv[j] = pascals(float(value[2][j]));
+        const auto value = interp::horner(lanes<N>(h), lanes<N>(c[0]), lanes<N>(c[1]), lanes<N>(c[2]), lanes<N>(c[3]));
+        for (int j = 0; j < N; ++j) {
+            out[p][j] = static_cast<float>(static_cast<double>(static_cast<float>(value[j])) * to_result_units(column));
+        }
     }
 }
 
@@ -125,6 +139,15 @@ std::size_t properties(Kind kind, std::size_t n, const float* t, float* rho, flo
     }
     if (i < n) one(i);
     return outside;
+}
+
+Piece piece(Kind kind, Column column, int k) {
+    const Splines& s = splines(kind);
+    const float* y = column_of(s.table, column);
+    if (held_at_left_row(column, y, k)) return {temperature[k - 1], {y[k - 1], 0.0f, 0.0f, 0.0f}};
+    const ColumnSpline& spline = s.of(y);
+    const float(&c)[4] = spline.c[k - 1];
+    return {spline.tau[k - 1], {c[0], c[1], c[2], c[3]}};
 }
 
 }  // namespace hv::water

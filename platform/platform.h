@@ -26,13 +26,18 @@ enum class Stream { input = 0, output = 1, error = 2 };
 enum class FpFault { invalid, divide_by_zero, overflow };
 using FpHandler = void (*)(FpFault);
 
+// What start() could not set up. The process must then not go on.
+enum class StartFault {
+    none,
+    broken_pipe_signal,  // a write to a pipe without reader would end the process unreported
+    fp_traps,            // the traps, or the signal handling they need: a fault would pass unnoticed
+};
+
 // Prepares the process: standard streams raw and untranslated, a write to a
 // pipe without reader fails instead of ending the process, and trapping of
 // invalid operations, division by zero and overflow is on. A trapped fault
 // calls `on_fault` with further traps off; `on_fault` must not return.
-// False when the traps (or the signal handling they need) cannot be set up:
-// the process must then not go on, as a fault would pass unnoticed.
-bool start(FpHandler on_fault);
+StartFault start(FpHandler on_fault);
 
 // Whether the stream is a character device (a console or the null device);
 // a file or a pipe is not. Decided once, at start().
@@ -71,19 +76,23 @@ Fault write_file(File& file, const char* bytes, std::size_t count);
 
 Fault close_file(File& file);
 
-// Starts the command interpreter (COMSPEC, else cmd.exe from the system
-// folder or the search path, never the current folder) with "/c" and
-// `command_line`, inheriting the standard streams, environment and directory,
-// and waits for it. On POSIX, where neither exists as a rule, the system's
-// shell runs the line as `/bin/sh -c command_line` when both fail to start.
-// The interpreter starts with default signal handling and no blocked signals.
-// False when none could be started; its own exit status is not reported.
+// Starts the command interpreter with "/c" and `command_line`, inheriting the
+// standard streams, environment and directory, and waits for it. The
+// interpreter is COMSPEC when that is an absolute path, else cmd.exe from the
+// system folder (Windows) or from the absolute folders of PATH, in order:
+// never from the current folder, which a relative COMSPEC, an empty PATH
+// entry or a relative one would name. On POSIX, where neither exists as a
+// rule, the system's shell runs the line as `/bin/sh -c command_line` when
+// both fail to start. The interpreter starts with default signal handling and
+// no blocked signals. False when none could be started; its own exit status
+// is not reported.
 bool run_interpreter(const char* command_line);
 
 // Throws away what has been typed on a console or terminal at standard input
 // and not yet read, so that a run ending early leaves nothing for the next
 // program to read (a shell would run it as a command). Nothing happens when
-// standard input is no console.
+// standard input is no console, or when it is a terminal whose foreground is
+// another job's: what is typed there is that job's.
 Fault discard_typed_input();
 
 // Ends the process with the given status, without running any exit hooks.

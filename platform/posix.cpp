@@ -1,12 +1,18 @@
 // The operating-system layer on POSIX systems.
 //
-// The program's rules are those of a Windows console process; this file gives
-// a Linux terminal the same face: a typed line arrives ending in CR LF, and a
-// pipe whose reader has gone makes writes fail instead of ending the process.
+// A line typed at a terminal is handed on ending in CR LF, the line end every
+// part of the program reads and writes; a write to a pipe whose reader has
+// gone fails instead of ending the process; the numbers of closed standard
+// streams are held; the command interpreter is found by absolute paths only;
+// and a trapped floating-point fault calls the program's handler.
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,8 +33,8 @@ bool input_is_device = false;
 bool output_is_device = false;
 
 // Standard streams the process was started without. Their numbers are held
-// by /dev/null, so that the report file can never be opened as one of them;
-// reads and writes on them still fail as on a closed stream.
+// by /dev/null, so that the report file is not opened as one of them; reads
+// and writes on them still fail as on a closed stream.
 bool stream_closed[3] = {};
 
 // A console line end split by the size of a read: its LF is given first by
@@ -45,8 +51,13 @@ bool is_device(int fd) {
 void hold_closed_streams() {
     for (int fd = 0; fd <= 2; ++fd) {
         stream_closed[fd] = fcntl(fd, F_GETFD) < 0 && errno == EBADF;
-        // The lowest free number is this one: the lower ones are open or held.
-        if (stream_closed[fd]) ::open("/dev/null", O_RDWR);
+        if (!stream_closed[fd]) continue;
+        // The open takes the lowest free number: this one, or a lower one whose
+        // open failed. When it fails (no descriptor to spare), the number stays
+        // free and the report file may take it. That is harmless: the calls on
+        // a standard stream check stream_closed, never the number, so the
+        // stream still fails as closed and the report file is still written.
+        static_cast<void>(::open("/dev/null", O_RDWR));
     }
 }
 
@@ -85,7 +96,6 @@ Fault file_fault(const File& file, int err, bool needs_write) {
 }
 
 Fault write_all(int fd, const char* bytes, std::size_t count) {
-    if (fd <= 2 && stream_closed[fd]) return Fault::other;
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
         if (n < 0) {
@@ -98,13 +108,13 @@ Fault write_all(int fd, const char* bytes, std::size_t count) {
     return Fault::none;
 }
 
-// Starts `program` (looked up along PATH when `search` is set and the name
-// has no slash) and waits for it. The child gets the signal handling of a
-// fresh process: SIGPIPE, which this process ignores, and SIGFPE back at
-// their defaults, and no blocked signal. An ignored SIGPIPE would otherwise
-// pass through exec, and the pipelines of a typed command would print
-// "Broken pipe" onto the standard error that carries the run-time reports.
-bool spawn_and_wait(const char* program, bool search, const char* option, const char* command_line) {
+// Starts `program`, an absolute path, and waits for it. The child gets the
+// signal handling of a fresh process: SIGPIPE, which this process ignores,
+// and SIGFPE back at their defaults, and no blocked signal. An ignored
+// SIGPIPE would otherwise pass through exec, and the pipelines of a typed
+// command would print "Broken pipe" onto the standard error that carries the
+// run-time reports.
+bool spawn_and_wait(const char* program, const char* option, const char* command_line) {
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(command_line),
                           nullptr};
     posix_spawnattr_t attributes;
@@ -116,7 +126,7 @@ bool spawn_and_wait(const char* program, bool search, const char* option, const 
         sigemptyset(&none) == 0 && posix_spawnattr_setsigdefault(&attributes, &changed) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0 &&
-        (search ? posix_spawnp : posix_spawn)(&pid, program, nullptr, &attributes, argv, environ) == 0;
+        posix_spawn(&pid, program, nullptr, &attributes, argv, environ) == 0;
     // Freeing the attributes cannot undo a start; the child is waited for all the same.
     static_cast<void>(posix_spawnattr_destroy(&attributes));
     if (!started) return false;
@@ -126,9 +136,30 @@ bool spawn_and_wait(const char* program, bool search, const char* option, const 
     return true;
 }
 
+// cmd.exe along PATH, folder by folder. An empty PATH entry means the current
+// folder to posix_spawnp, execvp and the shells, and a relative one a folder
+// found from it; both are passed over, so a cmd.exe planted there never runs.
+bool spawn_cmd_along_path(const char* command_line) {
+    constexpr std::string_view name = "/cmd.exe";
+    char program[PATH_MAX];
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        const std::string_view folder = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (folder.empty() || folder.front() != '/' || folder.size() + name.size() >= sizeof program) continue;
+        std::memcpy(program, folder.data(), folder.size());
+        std::memcpy(program + folder.size(), name.data(), name.size());
+        program[folder.size() + name.size()] = '\0';
+        if (spawn_and_wait(program, "/c", command_line)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool start(FpHandler on_fault) {
+StartFault start(FpHandler on_fault) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     const bool pipe_ignored = sigemptyset(&ignore.sa_mask) == 0 && sigaction(SIGPIPE, &ignore, nullptr) == 0;
@@ -137,13 +168,20 @@ bool start(FpHandler on_fault) {
     output_is_device = is_device(1);
     line_feed_owed = false;
 
+    // Formulas need each double operation rounded to 53 bits. On x86-64 doubles
+    // are computed in SSE2 registers, which round so by themselves; the x87
+    // unit's precision setting reaches only long double, which the program does
+    // not use, so it is left as it is.
     fp_handler = on_fault;
     struct sigaction action {};
     action.sa_sigaction = on_sigfpe;
     action.sa_flags = SA_SIGINFO;
     constexpr int traps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    return pipe_ignored && sigemptyset(&action.sa_mask) == 0 && sigaction(SIGFPE, &action, nullptr) == 0 &&
-           std::feclearexcept(FE_ALL_EXCEPT) == 0 && feenableexcept(traps) != -1 && (fegetexcept() & traps) == traps;
+    const bool trapping = sigemptyset(&action.sa_mask) == 0 && sigaction(SIGFPE, &action, nullptr) == 0 &&
+                          std::feclearexcept(FE_ALL_EXCEPT) == 0 && feenableexcept(traps) != -1 &&
+                          (fegetexcept() & traps) == traps;
+    if (!pipe_ignored) return StartFault::broken_pipe_signal;
+    return trapping ? StartFault::none : StartFault::fp_traps;
 }
 
 bool is_character_device(Stream s) {
@@ -181,7 +219,9 @@ ReadResult read_input(char* buffer, std::size_t max) {
 }
 
 Fault write_stream(Stream s, const char* bytes, std::size_t count) {
-    return write_all(s == Stream::error ? 2 : 1, bytes, count);
+    const int fd = s == Stream::error ? 2 : 1;
+    if (stream_closed[fd]) return Fault::other;
+    return write_all(fd, bytes, count);
 }
 
 Fault open_file(const char* name, File& file, bool& created) {
@@ -241,15 +281,23 @@ Fault close_file(File& file) {
 }
 
 bool run_interpreter(const char* command_line) {
+    // Only an absolute COMSPEC counts: a relative one would be found from the
+    // current folder.
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && *comspec != '\0' && spawn_and_wait(comspec, true, "/c", command_line)) return true;
-    if (spawn_and_wait("cmd.exe", true, "/c", command_line)) return true;
+    if (comspec != nullptr && comspec[0] == '/' && spawn_and_wait(comspec, "/c", command_line)) return true;
+    if (spawn_cmd_along_path(command_line)) return true;
     // A POSIX system has neither as a rule: its own shell runs the line.
-    return spawn_and_wait("/bin/sh", false, "-c", command_line);
+    return spawn_and_wait("/bin/sh", "-c", command_line);
 }
 
 Fault discard_typed_input() {
     if (!input_is_device || !isatty(0)) return Fault::none;
+    // On the terminal that controls the process only the foreground job may
+    // discard: from the background, tcflush stops the process (SIGTTOU), and
+    // what is typed belongs to the job in the foreground. A terminal that does
+    // not control the process (-1, ENOTTY) has no foreground to respect.
+    const pid_t foreground = tcgetpgrp(0);
+    if (foreground != -1 && foreground != getpgrp()) return Fault::none;
     if (tcflush(0, TCIFLUSH) != 0) return fault_from_errno(errno);
     return Fault::none;
 }

@@ -7,7 +7,9 @@
 #include <float.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -118,6 +120,22 @@ std::wstring widen(const char* text) {
     return wide;
 }
 
+// A fully qualified path: a drive with its root ("C:\", "C:/") or a UNC
+// path ("\\server\share"). "cmd.exe", ".\cmd.exe", "C:cmd.exe" and an empty
+// name are all found from the current folder.
+bool is_absolute(std::wstring_view p) {
+    const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    const bool drive = p.size() >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) &&
+                       p[1] == L':' && slash(p[2]);
+    return drive || (p.size() >= 2 && slash(p[0]) && slash(p[1]));
+}
+
+// `program` must be absolute: CreateProcessW completes any other name from
+// the current folder. cmd /c takes the rest of its line as typed but for one
+// rule on quotes: a line that begins with a quote loses that quote and the
+// last one, unless it holds just those two, around the name of a program
+// with a blank and no special character (&<>()@^|) in it. The reply is handed
+// on as typed and meets that rule as it would after "cmd /c" at a prompt.
 bool spawn_and_wait(const std::wstring& program, const char* command_line) {
     std::wstring line = L"\"" + program + L"\" /c " + widen(command_line);
     STARTUPINFOW startup{};
@@ -135,9 +153,14 @@ bool spawn_and_wait(const std::wstring& program, const char* command_line) {
 
 }  // namespace
 
-bool start(FpHandler on_fault) {
+StartFault start(FpHandler on_fault) {
     input_is_device = is_device(Stream::input);
     output_is_device = is_device(Stream::output);
+
+    // Formulas need each double operation rounded to 53 bits. On x86-64 doubles
+    // are computed in SSE2 registers, which round so by themselves; the x87
+    // precision setting the C run-time chooses reaches only long double, which
+    // the program does not use, so it is left as it is.
 
     // One handler for the life of the process, however often start() runs.
     static const PVOID handler = AddVectoredExceptionHandler(1, on_exception);
@@ -145,8 +168,9 @@ bool start(FpHandler on_fault) {
     constexpr unsigned int traps = _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW;
     unsigned int control = 0;
     _clearfp();
-    return handler != nullptr && _controlfp_s(&control, _MCW_EM & ~traps, _MCW_EM) == 0 &&
-           (control & traps) == 0;
+    const bool trapping = handler != nullptr && _controlfp_s(&control, _MCW_EM & ~traps, _MCW_EM) == 0 &&
+                          (control & traps) == 0;
+    return trapping ? StartFault::none : StartFault::fp_traps;
 }
 
 bool is_character_device(Stream s) {
@@ -227,13 +251,15 @@ Fault close_file(File& file) {
 }
 
 bool run_interpreter(const char* command_line) {
+    // Only an absolute COMSPEC counts: a relative one would be found from the
+    // current folder, where a planted cmd.exe beside the report file would run.
     wchar_t program[MAX_PATH];
     DWORD n = GetEnvironmentVariableW(L"COMSPEC", program, MAX_PATH);
-    if (n > 0 && n < MAX_PATH && spawn_and_wait(program, command_line)) return true;
+    if (n > 0 && n < MAX_PATH && is_absolute({program, n}) && spawn_and_wait(program, command_line)) return true;
 
-    // cmd.exe from the system folder, else along PATH alone: a search path of
-    // null would look in the current folder first, where a planted cmd.exe
-    // beside the report file would run.
+    // cmd.exe from the system folder, else from the folders of PATH, in order.
+    // An empty or relative PATH entry names the current folder or one found
+    // from it (SearchPathW looks there for them): those are passed over.
     n = GetSystemDirectoryW(program, MAX_PATH);
     if (n > 0 && n < MAX_PATH && spawn_and_wait(std::wstring(program, n) + L"\\cmd.exe", command_line)) return true;
     const DWORD path_size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
@@ -241,8 +267,16 @@ bool run_interpreter(const char* command_line) {
     std::wstring path(path_size, L'\0');
     n = GetEnvironmentVariableW(L"PATH", path.data(), path_size);
     if (n == 0 || n >= path_size) return false;
-    n = SearchPathW(path.c_str(), L"cmd.exe", nullptr, MAX_PATH, program, nullptr);
-    return n > 0 && n < MAX_PATH && spawn_and_wait(program, command_line);
+    path.resize(n);
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find(L';', at), path.size());
+        std::wstring folder = path.substr(at, end - at);
+        at = end + 1;
+        if (!is_absolute(folder)) continue;
+        if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+        if (spawn_and_wait(folder + L"cmd.exe", command_line)) return true;
+    }
+    return false;
 }
 
 Fault discard_typed_input() {

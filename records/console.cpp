@@ -137,7 +137,9 @@ void begin_output_statement(Unit unit) {
 }  // namespace detail
 
 void start() {
-    if (!platform::start(math_error)) traps_unavailable();
+    if (const platform::StartFault fault = platform::start(math_error); fault != platform::StartFault::none) {
+        start_failed(fault);
+    }
     shared_console = platform::is_character_device(platform::Stream::input) &&
                      platform::is_character_device(platform::Stream::output);
     console_out = ConsoleRecord{};

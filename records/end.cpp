@@ -138,8 +138,10 @@ void math_error(platform::FpFault fault) {
     end_process(exit_error);
 }
 
-void traps_unavailable() {
-    constexpr std::string_view text = "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
+void start_failed(platform::StartFault fault) {
+    const std::string_view text = fault == platform::StartFault::broken_pipe_signal
+                                      ? "\r\nrun-time error: the broken-pipe signal cannot be ignored\r\n"
+                                      : "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
     platform::write_stream(platform::Stream::error, text.data(), text.size());
     platform::exit_process(exit_error);
 }

@@ -37,9 +37,10 @@ void write_error_report(Failure failure);
 [[noreturn]] void math_error(platform::FpFault fault);
 
 // Ends the process with status 1 and a plain message on standard error when
-// the floating-point traps cannot be enabled: without them a fault would give
-// NaN fields and a run that seems to succeed.
-[[noreturn]] void traps_unavailable();
+// the process cannot be prepared: without the traps a fault would give NaN
+// fields and a run that seems to succeed; without the broken-pipe signal
+// ignored, a console write to a pipe without reader would end the run unreported.
+[[noreturn]] void start_failed(platform::StartFault fault);
 
 // Writes "Stop - Program terminated.", runs end of run and ends the process
 // with exit_ok.

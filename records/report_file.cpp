@@ -39,13 +39,15 @@ platform::Fault flush_report() {
 }
 
 // Writes what the report buffer holds and closes the file, which stays on
-// disk. The unit is disconnected whatever happens; the failure to report, if
-// any, is returned.
+// disk. The unit is disconnected and its handle closed whatever happens; the
+// failure to report, if any, is returned: the write's before the close's.
 std::optional<Failure> close_report() {
     begin_statement(Verb::close, report.unit_name());
     report.connected = false;
-    if (const auto failure = detail::write_failure(flush_report())) return failure;
-    if (platform::close_file(report.file) != platform::Fault::none) return Failure::close_failed;
+    const auto unwritten = detail::write_failure(flush_report());
+    const bool closed = platform::close_file(report.file) == platform::Fault::none;
+    if (unwritten) return unwritten;
+    if (!closed) return Failure::close_failed;
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hidroveri/water.h"
+#include "platform/platform.h"
 #include "text/fixed_field.h"
 #include "text/number_scan.h"
 
@@ -30,21 +31,26 @@ struct Decimal {
 };
 
 // Parses [+-]digits[.digits]; the message says what is wrong otherwise.
+// Zeros that carry no value (leading ones, and those beyond the last decimal
+// allowed) are read and dropped.
 std::optional<Decimal> parse_decimal(const std::string& text, std::string& why) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::int64_t units = 0;
-    int digits = 0, decimals = 0;
+    int digits = 0, significant = 0, decimals = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char ch = text[i];
         if (ch >= '0' && ch <= '9') {
-            if (point && ++decimals > max_decimals) {
+            ++digits;
+            if (point && decimals == max_decimals) {
+                if (ch == '0') continue;
                 why = "at most " + std::to_string(max_decimals) + " decimals";
                 return std::nullopt;
             }
-            if (++digits > 12) {
+            if (point) ++decimals;
+            if ((units != 0 || ch != '0') && ++significant > 12) {
                 why = "too many digits";
                 return std::nullopt;
             }
@@ -126,8 +132,12 @@ int main(int argc, char** argv) {
     app.add_option("--step", step, "Step between rows, above 0, at most 100000 rows")->type_name("S")->capture_default_str();
     app.add_option("--water", water, "fresh, sea (3.5 % seawater) or both")->type_name("WATER")->capture_default_str();
     app.add_option("--format", format, "csv, tsv or markdown")->type_name("FORMAT")->capture_default_str();
-    app.add_option("--digits", digits, "report (the console report's digits) or full (shortest exact text)")
+    app.add_option("--digits", digits,
+                   "report (the console report's digits) or full (the shortest\ntext that reads back to the same 32-bit float)")
         ->type_name("DIGITS")->capture_default_str();
+    app.footer("T and S are decimal numbers with a point, [+|-]digits[.digits], with at most six\n"
+               "decimals (zeros after the sixth are ignored); no exponent, no comma.\n"
+               "CSV lines end with CR LF, TSV and Markdown lines with LF, on every system.");
     app.set_version_flag("--version", std::string("hidroveri-table ") + hidroveri_version());
     try {
         app.parse(argc, argv);
@@ -171,6 +181,11 @@ int main(int argc, char** argv) {
     if (digits != "report" && digits != "full") return fail("--digits " + digits + ": report or full expected");
     const Digits shown = digits == "full" ? Digits::full : Digits::report;
     const bool markdown = format == "markdown";
+    // Each format has its own line end, the same on every system: CSV ends
+    // its records with CR LF, as RFC 4180 and spreadsheets write it; TSV and
+    // Markdown end lines with LF, as the tools that read them expect. The
+    // table goes out as raw bytes, so no system's text mode changes them.
+    const char* line_end = format == "csv" ? "\r\n" : "\n";
 
     std::string out;
     const auto put_row = [&](const std::vector<std::string>& cells) {
@@ -179,7 +194,8 @@ int main(int argc, char** argv) {
             if (i > 0) out += separator;
             out += cells[i];
         }
-        out += markdown ? " |\n" : "\n";
+        if (markdown) out += " |";
+        out += line_end;
     };
 
     std::vector<std::string> cells{"temperature (degC)"};
@@ -206,7 +222,7 @@ int main(int argc, char** argv) {
         put_row(cells);
     }
 
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (hv::platform::write_stream(hv::platform::Stream::output, out.data(), out.size()) != hv::platform::Fault::none) {
         std::fprintf(stderr, "hidroveri-table: cannot write the table\n");
         return 1;
     }

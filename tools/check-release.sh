@@ -4,9 +4,12 @@
 # from the zip each run the T = 20 session through a pipe, compared byte for
 # byte with the end-to-end case pipe-20; the Linux program is static; the .exe
 # carries its version; the packaged Python module loads the packaged library;
-# the manual pages render without warnings; lintian finds no error in any
-# package; and a second release, from a fresh clone of HEAD in another
-# folder, gives the same SHA256SUMS.
+# the zip's hidroveri-table.exe, under wine, prints the packaged
+# hidroveri-table's tables byte for byte; every relative link of the shipped
+# Markdown files leads to a shipped file; the manual pages carry the version
+# and render without warnings; lintian finds no error in any package; and a
+# second release, from a fresh clone of HEAD in another folder and under
+# another umask, gives the same SHA256SUMS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null  # under wine a closed standard input misbehaves
@@ -87,10 +90,13 @@ for key in ("ProductName", "FileDescription", "OriginalFilename"):
     if (key + "\0").encode("utf-16-le") not in data:
         sys.exit(1)
 PY
-for text in README.md CHANGELOG.md hidroveri.1 docs/accuracy.md; do
+for text in README.md CHANGELOG.md hidroveri.1 docs/{accuracy,library,development}.md include/hidroveri/water.h; do
     f=$scratch/zip/hidroveri-$version-windows-x86_64/$text
     [ "$(grep -c $'\r$' "$f")" -eq "$(wc -l <"$f")" ] || fail "$text in the zip has lines without CR LF"
 done
+tools/check-links.py "$scratch/tar/hidroveri-$version-linux-x86_64" "$scratch/zip/hidroveri-$version-windows-x86_64" \
+    "$scratch/deb/usr/share/doc/hidroveri" || fail "a shipped document links to a file that is not shipped with it"
+echo "check-release: every relative link of the shipped documents leads to a shipped file"
 t=$(now)
 mkdir -p "$WINEPREFIX"
 "$wine" wineboot -i >/dev/null 2>&1
@@ -99,8 +105,21 @@ wineserver -p >/dev/null 2>&1
 "$wine" cmd /c exit >/dev/null 2>&1
 session windows "$wine" "$exe"
 echo "check-release: the zip's hidroveri.exe gives the T = 20 session under wine ($(since "$t"))"
+for format in csv tsv markdown; do
+    args=(--from 19.5 --to 20.5 --step 0.25 --format "$format")
+    cmp <("$wine" "$scratch/zip/hidroveri-$version-windows-x86_64/hidroveri-table.exe" "${args[@]}") \
+        <("$scratch/deb/usr/bin/hidroveri-table" "${args[@]}") ||
+        fail "the zip's hidroveri-table.exe and the package's hidroveri-table differ: ${args[*]}"
+done
+echo "check-release: the zip's hidroveri-table.exe under wine prints the package's tables byte for byte"
 
-for man in "$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1" table/hidroveri-table.1; do
+# Both pages carry this version and its date, the same in each.
+zcat "$scratch/deb/usr/share/man/man1/hidroveri-table.1.gz" >"$scratch/hidroveri-table.1"
+th() { grep -m1 '^\.TH' "$1" | cut -d' ' -f4-; }  # a page's date, source and manual
+title=$(th "$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1")
+for man in "$scratch/tar/hidroveri-$version-linux-x86_64/hidroveri.1" "$scratch/hidroveri-table.1"; do
+    [[ $(th "$man") == "$title" && $title == *" \"hidroveri $version\" "* ]] ||
+        fail "the manual page $(basename "$man") does not carry hidroveri $version and its date: $(th "$man")"
     warnings=$( { groff -ww -z -man "$man"; MANWIDTH=80 man --warnings -l "$man" >/dev/null; } 2>&1)
     [ -z "$warnings" ] || fail "the manual page $(basename "$man") renders with warnings: $warnings"
 done
@@ -115,12 +134,16 @@ echo "check-release: lintian passes ($(since "$t"))"
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "check-release: note: the working tree differs from HEAD; the second release is of HEAD"
 t=$(now)
-git clone -q --no-checkout . "$scratch/clone"
-git -C "$scratch/clone" checkout -q "$(git rev-parse HEAD)"
-(cd "$scratch/clone" && tools/release.sh >/dev/null)
+mask=$([ "$(umask)" = 0077 ] && echo 0002 || echo 0077)
+(
+    umask "$mask"
+    git clone -q --no-checkout . "$scratch/clone"
+    git -C "$scratch/clone" checkout -q "$(git rev-parse HEAD)"
+    cd "$scratch/clone" && tools/release.sh >/dev/null
+)
 cmp dist/SHA256SUMS "$scratch/clone/dist/SHA256SUMS" || {
     diff dist/SHA256SUMS "$scratch/clone/dist/SHA256SUMS" >&2
-    fail "a second release in another folder gives other artefacts"
+    fail "a second release in another folder, under umask $mask, gives other artefacts"
 }
-echo "check-release: a second release from a fresh clone is byte-identical ($(since "$t"))"
+echo "check-release: a second release from a fresh clone, under umask $mask, is byte-identical ($(since "$t"))"
 echo "check-release: all checks passed in $(since "$start")"

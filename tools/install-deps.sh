@@ -20,6 +20,7 @@ packages=(
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
   python3-pandas python3-xarray              # the Python module with pandas and xarray
   python3-pip python3-setuptools python3-wheel python3-venv  # its wheel, made and installed
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui  # the workbook and its test in LibreOffice
 )
 case "${1:-all}" in
   build) packages=("${build_packages[@]}") ;;

@@ -6,15 +6,20 @@
 #                                            the documents with CR LF line ends
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   hidroveri-VERSION-py3-none-*.whl         the Python module with the library inside
+#   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
 #   SHA256SUMS                               over every other file in dist/
 #
 # The artefacts depend only on the commit and the toolchain: the time stamps
 # are the commit's (SOURCE_DATE_EPOCH), no path of this folder is compiled in,
 # and archive members are sorted, owned by root and compressed without names or
-# times. Two runs in different folders give byte-identical files.
+# times. Two runs in different folders, under any umask, give byte-identical
+# files.
 #
 # HV_RELEASE_LINUX_CMAKE_FLAGS adds settings to the Linux configure step (for trying one).
 set -euo pipefail
+# Files and folders made here get the same modes under any umask: the Debian
+# packages take theirs (and those of their ar members) from what is on disk.
+umask 022
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-2}
@@ -58,11 +63,12 @@ mkdir dist
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-# The documents of both archives, with the man page as the build filled it in.
+# The documents of both archives, with the man page as the build filled it in;
+# every relative link of the Markdown files leads to one of them.
 documents() {  # FOLDER
     mkdir -p "$1/docs"
     cp README.md CHANGELOG.md "$linux/packaging/hidroveri.1" "$1/"
-    cp docs/accuracy.md docs/accuracy.png "$1/docs/"
+    cp docs/accuracy.md docs/accuracy.png docs/library.md docs/development.md "$1/docs/"
 }
 
 name=hidroveri-$version-linux-x86_64
@@ -94,11 +100,12 @@ chmod -R u=rwX,go=rX "$stage/$name"
 find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC0 zip -X -D -9 -q "$root/dist/$name.zip" -@)
 
-rm -rf "$linux/packages"
+rm -rf "$linux/packages" "$linux/_CPack_Packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
 tools/release-python.sh "$linux" dist
 
+cp "$linux/sheet/hidroveri-$version.xlsx" dist/ || { echo "release: no workbook (libxlsxwriter-dev missing?)" >&2; exit 2; }
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
 (cd dist && ls -l --time-style=+ | sed 1d && cat SHA256SUMS)

@@ -73,14 +73,26 @@ TEST(Library, FailuresLeaveTheOutputsUntouched) {
     }
 }
 
-// Null outputs are skipped; the others are still written.
+// Null outputs are skipped: with any of the three left out, both waters,
+// between rows, each output asked for holds the bits of a call with all three.
 TEST(Library, NullOutputsAreSkipped) {
-    float nu = 0;
-    EXPECT_EQ(hidroveri_water_properties(HIDROVERI_FRESH, 20.0f, nullptr, &nu, nullptr), HIDROVERI_OK);
-    float all_nu = -1;
-    hidroveri_water_properties(HIDROVERI_FRESH, 20.0f, nullptr, &all_nu, nullptr);
-    EXPECT_EQ(bits(nu), bits(all_nu));
-    EXPECT_GT(nu, 0.0f);
+    const float t = 20.37f;
+    for (const int water : {int(HIDROVERI_FRESH), int(HIDROVERI_SEA)}) {
+        float all[3] = {-1, -1, -1};
+        ASSERT_EQ(hidroveri_water_properties(water, t, &all[0], &all[1], &all[2]), HIDROVERI_OK);
+        for (int asked = 0; asked < 7; ++asked) {  // bit i: output i is given; 7 (all three) is the reference
+            SCOPED_TRACE(testing::Message() << "water " << water << ", outputs given " << asked);
+            float out[3] = {-1, -1, -1};
+            float* given[3];
+            for (int i = 0; i < 3; ++i) given[i] = (asked >> i & 1) != 0 ? &out[i] : nullptr;
+            EXPECT_EQ(hidroveri_water_properties(water, t, given[0], given[1], given[2]), HIDROVERI_OK);
+            for (int i = 0; i < 3; ++i) {
+                if (given[i]) {
+                    EXPECT_EQ(bits(out[i]), bits(all[i])) << "output " << i;
+                }
+            }
+        }
+    }
 }
 
 // The array call against the point call: every hundredth of a degree and the

@@ -5,6 +5,9 @@
 #   consumers.sh cmake PREFIX           an out-of-tree project with find_package,
 #                                       linking the shared and the static library
 #   consumers.sh pkg-config PREFIX      cc $(pkg-config --cflags --libs hidroveri)
+#   consumers.sh documented PREFIX      reynolds.c of docs/library.md, built by
+#                                       each cc command shown there (shared and
+#                                       static), both printing the same lines
 #   consumers.sh python BUILD PREFIX    cmake --install BUILD --prefix PREFIX (/usr,
 #                                       /usr/local or ~/.local), then Debian's
 #                                       python3 imports the module from there with
@@ -44,6 +47,32 @@ pkg-config)
     # shellcheck disable=SC2046
     cc -o "$work/consumer" "$here/consumer.c" $(PKG_CONFIG_PATH=$pc pkg-config --cflags --libs hidroveri)
     check "$(LD_LIBRARY_PATH=$libdir "$work/consumer")"
+    ;;
+documented)
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    notes=$here/../../docs/library.md
+    prefix=$(cd "$2" && pwd)
+    awk '/^A complete program, `reynolds.c`/ { found = 1; next }
+         found && /^```c$/ { inside = 1; next }
+         inside && /^```$/ { exit }
+         inside { print }' "$notes" >"$work/reynolds.c"
+    mapfile -t commands < <(grep '^cc reynolds\.c ' "$notes")
+    [ ${#commands[@]} -eq 2 ] || { echo "docs/library.md shows ${#commands[@]} cc commands, not 2"; exit 1; }
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name hidroveri.pc)")
+    libdir=$(pkg-config --variable=libdir hidroveri)
+    outputs=()
+    for command in "${commands[@]}"; do
+        (cd "$work" && eval "${command//PREFIX/$prefix}") || { echo "failed: $command"; exit 1; }
+        needs=$(readelf -dW "$work/reynolds" | grep -c 'NEEDED.*libhidroveri' || true)
+        [[ $command == *--static* ]] && wanted=0 || wanted=1
+        [ "$needs" -eq "$wanted" ] || { echo "$command: the program needs the shared library $needs times"; exit 1; }
+        outputs+=("$(LD_LIBRARY_PATH=$libdir "$work/reynolds")")
+        rm "$work/reynolds"
+    done
+    [[ ${outputs[0]} =~ ^"hidroveri "[0-9.]+": rho = 999.03 kg/m3" ]] || { echo "printed: ${outputs[0]}"; exit 1; }
+    [ "${outputs[0]}" = "${outputs[1]}" ] || { echo "the static build printed: ${outputs[1]}"; exit 1; }
     ;;
 python)
     work=$(mktemp -d)

@@ -5,8 +5,11 @@
 #include <linux/capability.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -127,7 +131,7 @@ protected:
     static void start_on(int in, int out) {
         dup2(in, 0);
         dup2(out, 1);
-        ASSERT_TRUE(start([](FpFault) {}));
+        ASSERT_EQ(start([](FpFault) {}), StartFault::none);
         test::disable_fp_traps();  // the tests themselves run without traps
     }
 
@@ -313,6 +317,57 @@ TEST_F(PosixTest, DiscardsTypedInputOnATerminalOnly) {
     EXPECT_EQ(std::string(buf, r.count), "kept\n");
 }
 
+// On the terminal that controls it, a job in the background leaves what is
+// typed alone (it belongs to the job in the foreground) and is not stopped
+// for touching the terminal (SIGTTOU); in the foreground it discards it. The
+// job runs in a session of its own whose leader holds the terminal.
+TEST_F(PosixTest, DiscardsTypedInputFromTheForegroundJobOnly) {
+    struct Case {
+        const char* job;
+        bool background;
+        const char* left;
+    } const cases[] = {
+        {"foreground", false, ""},
+        {"background", true, "typed ahead\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        Terminal t;
+        ASSERT_GE(t.slave, 0);
+        const pid_t leader = fork();
+        ASSERT_GE(leader, 0);
+        if (leader == 0) {
+            if (setsid() < 0 || ioctl(t.slave, TIOCSCTTY, 0) != 0) _exit(20);
+            const pid_t job = fork();
+            if (job == 0) {
+                if (c.background && setpgid(0, 0) != 0) _exit(21);
+                signal(SIGTTOU, SIG_DFL);
+                dup2(t.slave, 0);
+                dup2(t.slave, 1);
+                if (start([](FpFault) {}) != StartFault::none) _exit(22);
+                _exit(discard_typed_input() == Fault::none ? 0 : 23);
+            }
+            if (c.background) setpgid(job, job);
+            const std::string typed = "typed ahead\n";
+            if (write(t.master, typed.data(), typed.size()) != ssize_t(typed.size())) _exit(24);
+            int status = 0;
+            if (waitpid(job, &status, WUNTRACED) != job) _exit(25);
+            if (WIFSTOPPED(status)) {
+                kill(job, SIGKILL);
+                waitpid(job, &status, 0);
+                _exit(26);
+            }
+            if (!WIFEXITED(status)) _exit(27);
+            if (WEXITSTATUS(status) != 0) _exit(WEXITSTATUS(status));
+            _exit(t.unread() == c.left ? 0 : 28);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(leader, &status, 0), leader);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "26: the job was stopped; 28: wrong input left typed";
+    }
+}
+
 // A process started without a standard stream keeps its number held, so the
 // report file cannot become standard output; the stream itself fails as a
 // closed stream does.
@@ -322,7 +377,7 @@ TEST_F(PosixTest, ClosedStandardStreamsAreHeld) {
         EXPECT_EXIT(
             {
                 close(fd);
-                if (!start([](FpFault) {})) _exit(10);
+                if (start([](FpFault) {}) != StartFault::none) _exit(10);
                 File f;
                 bool created = false;
                 if (open_file("report.txt", f, created) != Fault::none || f.handle <= 2) _exit(11);
@@ -334,6 +389,32 @@ TEST_F(PosixTest, ClosedStandardStreamsAreHeld) {
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+// Without a free descriptor for /dev/null the closed stream's number stays
+// free, and the report file may take it: the file is still written in full,
+// and the stream still fails as a closed one.
+TEST_F(PosixTest, AClosedStreamThatCannotBeHeldStaysClosed) {
+    EXPECT_EXIT(
+        {
+            close(1);
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            rlimit only_input = limit;
+            only_input.rlim_cur = 1;  // no new descriptor fits: the open of /dev/null fails
+            if (setrlimit(RLIMIT_NOFILE, &only_input) != 0) _exit(10);
+            if (start([](FpFault) {}) != StartFault::none) _exit(11);
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(12);
+            File f;
+            bool created = false;
+            if (open_file("report.txt", f, created) != Fault::none || f.handle != 1) _exit(13);
+            if (write_file(f, "report", 6) != Fault::none) _exit(14);
+            if (write_stream(Stream::output, "console", 7) != Fault::other) _exit(15);
+            if (is_character_device(Stream::output)) _exit(16);
+            if (close_file(f) != Fault::none) _exit(17);
+            _exit(read_whole("report.txt") == "report" ? 0 : 18);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // --- The command interpreter -------------------------------------------------
@@ -394,6 +475,43 @@ TEST_F(PosixTest, RunsTheInterpreterWithDefaultSignalsAndWaitsForIt) {
     setenv("PATH", saved_path.c_str(), 1);
     unsetenv("COMSPEC");
     sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
+// A cmd.exe in the current folder, or below it, is never run: an empty or
+// relative PATH entry, or a relative COMSPEC, would name it, and each is
+// passed over. With no other interpreter, the system's shell runs the line.
+TEST_F(PosixTest, APlantedCmdInTheCurrentFolderIsNotRun) {
+    mkdir("rel", 0755);
+    for (const char* at : {"cmd.exe", "rel/cmd.exe"}) {
+        ASSERT_TRUE(std::filesystem::copy_file(HV_PLANTED_CMD, at));
+        chmod(at, 0755);
+    }
+    struct Case {
+        const char* comspec;  // nullptr: unset
+        const char* path;
+    } const cases[] = {
+        {nullptr, "/usr/bin:/bin:"},      {nullptr, ":/usr/bin:/bin"},     {nullptr, "/usr/bin::/bin"},
+        {nullptr, ".:/usr/bin:/bin"},     {nullptr, "rel:/usr/bin:/bin"},  {"cmd.exe", "/usr/bin:/bin:"},
+        {"./cmd.exe", "/usr/bin:/bin"},   {"rel/cmd.exe", "/usr/bin:/bin"},
+    };
+    const std::string saved_path = std::getenv("PATH");
+    start_on(saved_[0], saved_[1]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.comspec ? c.comspec : "(unset)") + ", PATH=" + c.path);
+        unlink("made.txt");
+        if (c.comspec == nullptr) {
+            unsetenv("COMSPEC");
+        } else {
+            setenv("COMSPEC", c.comspec, 1);
+        }
+        setenv("PATH", c.path, 1);
+        EXPECT_TRUE(run_interpreter("echo there > made.txt"));
+        EXPECT_EQ(read_whole("made.txt"), "there\n");
+        EXPECT_EQ(read_whole("planted.txt"), "<missing>");
+        unlink("planted.txt");
+    }
+    setenv("PATH", saved_path.c_str(), 1);
+    unsetenv("COMSPEC");
 }
 
 // --- Floating-point traps ----------------------------------------------------

@@ -303,7 +303,8 @@ TEST_F(Win32Test, RunsTheInterpreterAndWaitsForIt) {
 }
 
 // A cmd.exe in the current folder, beside the report file, is never run: the
-// one in the system folder is, whether COMSPEC is unset or names nothing.
+// one in the system folder is, whether COMSPEC is unset, names nothing or is
+// relative (a relative COMSPEC would be found from the current folder).
 TEST_F(Win32Test, APlantedCmdInTheCurrentFolderIsNotRun) {
     // The stand-in is built beside this test program.
     char self[MAX_PATH];
@@ -315,7 +316,8 @@ TEST_F(Win32Test, APlantedCmdInTheCurrentFolderIsNotRun) {
 
     char comspec[MAX_PATH] = {};
     ASSERT_GT(GetEnvironmentVariableA("COMSPEC", comspec, MAX_PATH), 0u);
-    for (const char* setting : {static_cast<const char*>(nullptr), "C:\\nowhere\\nothing.exe"}) {
+    const char* const settings[] = {nullptr, "C:\\nowhere\\nothing.exe", "cmd.exe", ".\\cmd.exe", "C:cmd.exe"};
+    for (const char* setting : settings) {
         SCOPED_TRACE(setting == nullptr ? "COMSPEC unset" : setting);
         DeleteFileA("made.txt");
         SetEnvironmentVariableA("COMSPEC", setting);

@@ -1,8 +1,9 @@
-// The free-form read of one real and the pause, against the scripted platform.
+// The free-form read of one real and the pause, against the scripted platform:
+// what the read statement adds to the scan of the value (fills, console and
+// pipe, Ctrl+Z, the end of the input, the pending console line, successive
+// reads). The syntax itself is tested on the scanner, in text/.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "records/input.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host.h"
 
 namespace hv {
 namespace {
@@ -135,164 +135,40 @@ struct ReadTest : Fixture {
     }
 };
 
+// A few rows of the scanner's syntax table (tests/text/number_scan_test.cpp)
+// through the whole read statement, typed at the console and sent through a
+// pipe: values, null values, values across lines, and failures, each of
+// which ends the run with its code.
 TEST_F(ReadTest, TypedTemperatures) {
     const Case cases[] = {
         {"20", value(20)},
-        {"20.5", value(20.5)},
         {" 2.05E1", value(20.5)},
-        {"2.05d1", value(20.5)},
-        {"+20.", value(20)},
-        {".5", value(0.5)},
-        {"20,", value(20)},
+        {"-0", value(-0.0)},
         {"20,5", value(20)},
-        {"20 30", value(20)},
-        {"20/", value(20)},
         {"/", null_value()},
-        {",", null_value()},
-        {" , 20", null_value()},
-        {"\n20", value(20)},
-        {"2*5", value(5)},
         {"2*", null_value()},
-        {"20-1", value(2)},
-        {"15-20", value(1.5E-19)},
-        {"0*5", fails("F6502")},
+        {"\n20", value(20)},
+        {"   \n\t\n  20", value(20)},  // blank lines never end the read
+        {"1*\n\n 5", value(5)},
+        {"( \n )", null_value()},
+        {"'20\n'", fails("F6504")},
         {"abc", fails("F6103")},
-        {"20a", fails("F6103")},
-        {"20.5.1", fails("F6103")},
-        {"1.5E", fails("F6103")},
-        {"'20'", fails("F6504")},
-        {"(20)", fails("F6504")},
         {"1E39", fails("F6104")},
         {"1E400", fails("F6102")},
+        {"2147483648*5", fails("F6100")},
+        {"0*5", fails("F6502")},
         // Ctrl+Z and Enter, and over-long console lines: see CtrlZ and Fills.
     };
     for (const Case& c : cases) check_console_and_pipe(c);
 }
 
-// The scan: separators, blank lines, repeat counts, parentheses and quotes.
-TEST_F(ReadTest, Scan) {
-    const Case cases[] = {
-        {"\t20\t30", value(20)},
-        {"   \n\t\n  20", value(20)},  // blank lines never end the read
-        {"-20", value(-20)},
-        {"-0", value(-0.0)},
-        {"20\n30", value(20)},
-        // Repeat counts give their value once; "r*" and a separator is null.
-        {"3*7", value(7)},
-        {"-3*7", value(7)},
-        {"2* 5", null_value()},
-        {"2*\n5", null_value()},
-        {"2*,5", null_value()},
-        // r = 1 leaves nothing pending: blanks and line ends are skipped.
-        {"1* 5", value(5)},
-        {"1*\n\n 5", value(5)},
-        {"1*,5", null_value()},
-        {"1*/", null_value()},
-        {"1*2*5", value(5)},
-        {"2#101*9", value(9)},
-        {"36#Z*9", value(9)},
-        {"16#ff*9", value(9)},
-        {"#A*9", value(9)},
-        {"-2147483648*9", value(9)},
-        {"2147483647*9", value(9)},
-        // Empty parentheses and quotes are null values.
-        {"()", null_value()},
-        {"( \n )", null_value()},
-        {"''", null_value()},
-        {"\"\"x", null_value()},
-        {"2*()", null_value()},
-        // Anything inside is a value in parentheses or quotes.
-        {"(2,0)", fails("F6504")},
-        {"( 20\n )", fails("F6504")},
-        {"\"20\"", fails("F6504")},
-        {"''''", fails("F6504")},      // a doubled mark is one character
-        {"'20\n'", fails("F6504")},    // the line end continues the value
-        {"2*'5'", fails("F6504")},
-        // Marks and parentheses after a character are plain characters.
-        {"20'", fails("F6103")},
-        {"2(0)", fails("F6103")},
-    };
-    for (const Case& c : cases) check_console_and_pipe(c);
-}
-
-// The number syntax and the conversion to a 32-bit real.
-TEST_F(ReadTest, Numbers) {
-    const Case cases[] = {
-        {"1.5+3", value(1500)},
-        {"1.5E+3", value(1500)},
-        {"5.D-1", value(0.5)},
-        {"-.5e0", value(-0.5)},
-        {"000000000000000000000000000020", value(20)},
-        {"0.1", value(0.1)},  // nearest double, then nearest float
-        {"16777217", value(16777216)},
-        {"1e-400", value(0)},
-        {"-1e-400", value(-0.0)},
-        {"1e-45", value(1e-45)},  // a subnormal 32-bit real
-        {"1e-50", value(0)},
-        {"0e99999999999999999999", value(0)},
-        {"3.402823466385289E38", value(FLT_MAX)},
-        {"-3.402823466385289E38", value(-FLT_MAX)},
-        {"3.4028235E38", fails("F6104")},  // the float's own shortest text is beyond
-        {"-1E39", fails("F6104")},
-        {"1.7976931348623157E308", fails("F6104")},
-        {"1.8E308", fails("F6102")},
-        {"-1E400", fails("F6102")},
-        {"0.00001e99999999999", fails("F6102")},
-        {"+", fails("F6103")},
-        {".", fails("F6103")},
-        {"-.e1", fails("F6103")},
-        {"1e", fails("F6103")},
-        {"1e+", fails("F6103")},
-        {"1-", fails("F6103")},
-        {"1e5.0", fails("F6103")},
-        {"1d5d", fails("F6103")},
-        {"1e5e5", fails("F6103")},
-        {"1+-5", fails("F6103")},
-        {"--1", fails("F6103")},
-        {"1x5", fails("F6103")},
-        {"0x10", fails("F6103")},
-        {"inf", fails("F6103")},
-        {"nan", fails("F6103")},
-    };
-    for (const Case& c : cases) check_console_and_pipe(c);
-}
-
-// Every code a read can end with from a file or pipe (F6407 needs a console).
-TEST_F(ReadTest, FailureCodesFromPipe) {
-    const Case cases[] = {
-        {"2147483648*5", fails("F6100")},
-        {"-2147483649*5", fails("F6100")},
-        {"#100000000*5", fails("F6100")},
-        {"99999999999#1*5", fails("F6100")},
-        {"a*5", fails("F6101")},
-        {"2#2*5", fails("F6101")},
-        {"16#G*5", fails("F6101")},
-        {"1-1*5", fails("F6101")},
-        {"1A#1*5", fails("F6101")},
-        {"1E400", fails("F6102")},
-        {"20a", fails("F6103")},
-        {"1E39", fails("F6104")},
-        {"2#1#1*5", fails("F6302")},
-        {"#1#*5", fails("F6302")},
-        {"1#1*5", fails("F6303")},
-        {"37#1*5", fails("F6303")},
-        {"0#1*5", fails("F6303")},
-        {"", fails("F6501")},
-        {"\n\n  \n", fails("F6501")},
-        {"0*5", fails("F6502")},
-        {"*5", fails("F6502")},
-        {"-0*5", fails("F6502")},
-        {"2*3*4", fails("F6503")},
-        {"2**", fails("F6503")},
-        {"'20'", fails("F6504")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("input \"" + c.input + "\"");
-        pipe(c.input);
-        check(c);
+// The input ends before a value, or a read fails, at once or after a line.
+TEST_F(ReadTest, EndOfInput) {
+    for (const char* input : {"", "\n\n  \n"}) {
+        SCOPED_TRACE("input \"" + std::string(input) + "\"");
+        pipe(input);
+        check({input, fails("F6501")});
     }
-
-    // A read that fails, at once or after a line.
     for (const char* before : {"", "\n"}) {
         pipe(before);
         os.input_end = Fault::other;
@@ -374,17 +250,6 @@ TEST_F(ReadTest, Fills) {
     EXPECT_EQ(os.read_sizes, std::vector<std::size_t>{132});
 }
 
-// A value text has room for 520 characters; a longer one is not a number.
-TEST_F(ReadTest, ValueTextRoom) {
-    const std::string zeros(519, '0');
-    for (const Case& c : {Case{zeros + "5", value(5)}, Case{zeros + "05", fails("F6103")},
-                          Case{"'" + zeros + "05'", fails("F6103")}}) {
-        SCOPED_TRACE(c.input.size());
-        pipe(c.input + "\n");
-        check(c);
-    }
-}
-
 // Each read starts on the line after the one the last read ended on, and
 // keeps nothing of the last read's state.
 TEST_F(ReadTest, SuccessiveReads) {
@@ -455,27 +320,6 @@ TEST_F(ReadTest, PendingLine) {
         float v = untouched;
         expect_error_end(read(v), c.code);
         EXPECT_EQ(os.out, c.out);
-    }
-}
-
-// No conversion may trip a floating-point trap: the run has them on.
-TEST_F(ReadTest, ConversionUnderTraps) {
-    const Case cases[] = {
-        {"1E400", fails("F6102")},
-        {"-1E400", fails("F6102")},
-        {"1E39", fails("F6104")},
-        {"1.7976931348623157E308", fails("F6104")},
-        {"1e-400", value(0)},
-        {"1e-320", value(0)},
-        {"3.402823466385289E38", value(FLT_MAX)},
-        {"1e-45", value(1e-45)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
-        pipe(c.input);
-        test::enable_fp_traps();
-        check(c);
-        test::disable_fp_traps();
     }
 }
 

@@ -242,6 +242,7 @@ TEST_F(Records, AnEmptyReadOnlyReportFileFailsWhenItsBufferIsWritten) {
     EXPECT_EQ(err(),
               "\r\nrun-time error F6421: CLOSE(HIDROVERILERI.TXT)\r\n"
               "- access to the file or device is denied\r\n");
+    EXPECT_EQ(fake::state().open_files, 0);  // closed although its buffer could not be written
 }
 
 TEST_F(Records, FailedConsoleWrites) {
@@ -282,6 +283,7 @@ TEST_F(Records, AFailureInEndOfRunIsReportedAsTheClose) {
     EXPECT_EQ(err(), "\r\nrun-time error F6422: CLOSE(HIDROVERILERI.TXT)\r\n- no space left on the device\r\n");
     // The rest of end of run is skipped: no CR LF for the pending line.
     EXPECT_EQ(out(), "\r\nStop - Program terminated.\r\n");
+    EXPECT_EQ(fake::state().open_files, 0);  // closed although its buffer could not be written
 }
 
 TEST_F(Records, EndOfRunWritesTheBufferedReport) {
@@ -346,13 +348,27 @@ TEST_F(Records, MathFaultReports) {
 }
 
 // Without traps a fault would show NaN fields and the run would end with
-// status 0: it ends before anything is written.
-TEST_F(Records, TrapsThatCannotBeEnabledEndTheRunAtOnce) {
-    fake::state().traps_available = false;
-    EXPECT_EQ(exit_status_of([] { start_run(); }), 1);
-    EXPECT_EQ(err(), "\r\nrun-time error: floating-point traps cannot be enabled\r\n");
-    EXPECT_EQ(out(), "");
-    EXPECT_TRUE(fake::state().files.empty());
+// status 0; without the broken-pipe signal ignored, a console write to a pipe
+// without reader would end the run unreported. Either ends the run before
+// anything is written, each with its own message.
+TEST_F(Records, AProcessThatCannotBePreparedEndsTheRunAtOnce) {
+    struct Case {
+        platform::StartFault fault;
+        const char* err;
+    } const cases[] = {
+        {platform::StartFault::fp_traps, "\r\nrun-time error: floating-point traps cannot be enabled\r\n"},
+        {platform::StartFault::broken_pipe_signal,
+         "\r\nrun-time error: the broken-pipe signal cannot be ignored\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        fake::reset();
+        fake::state().start_fault = c.fault;
+        EXPECT_EQ(exit_status_of([] { start_run(); }), 1);
+        EXPECT_EQ(err(), c.err);
+        EXPECT_EQ(out(), "");
+        EXPECT_TRUE(fake::state().files.empty());
+    }
 }
 
 // Typed input the run has not read is thrown away when it ends in error, and

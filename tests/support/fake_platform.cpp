@@ -35,9 +35,9 @@ namespace hv::platform {
 
 using fake::the_state;
 
-bool start(FpHandler on_fault) {
+StartFault start(FpHandler on_fault) {
     the_state.fp_handler = on_fault;
-    return the_state.traps_available;
+    return the_state.start_fault;
 }
 
 bool is_character_device(Stream s) {

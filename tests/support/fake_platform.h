@@ -48,7 +48,7 @@ struct State {
     std::vector<std::string> commands;  // command lines handed to the interpreter
 
     platform::FpHandler fp_handler = nullptr;
-    bool traps_available = true;  // what start() gives
+    platform::StartFault start_fault = platform::StartFault::none;  // what start() gives
     int typed_input_discards = 0; // calls of discard_typed_input()
 };
 

@@ -1,22 +1,26 @@
-"""hidroveri-table as a script calls it: one golden output per format, and the
-bad arguments, each with exit status 2, one line on standard error and nothing
-on standard output. HIDROVERI_TABLE names the program."""
+"""hidroveri-table as a script calls it: one golden output per format, byte
+for byte with its line ends, and the bad arguments, each with exit status 2,
+one line on standard error and nothing on standard output. HIDROVERI_TABLE
+names the program, HIDROVERI_EMULATOR what runs it, if anything (wine for the
+Windows build): the tables are the same bytes on both systems."""
 import os
 import pathlib
 import subprocess
 
 import pytest
 
-TABLE = os.environ["HIDROVERI_TABLE"]
+TABLE = [*filter(None, [os.environ.get("HIDROVERI_EMULATOR")]), os.environ["HIDROVERI_TABLE"]]
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 
 
-def run(*args):
-    return subprocess.run([TABLE, *args], capture_output=True, text=True)
+def run(*args, text=True):
+    """The run; with text, the messages as text, whatever the system's line end."""
+    return subprocess.run([*TABLE, *args], capture_output=True, text=text)
 
 
 # Every golden file is named after its format; together they cover both
 # waters, both digit modes, a step across whole degrees and the end at 40.
+# CSV lines end with CR LF, TSV and Markdown lines with LF.
 @pytest.mark.parametrize("golden, args", [
     ("csv-both-report.txt", ["--from", "19.5", "--to", "20.5", "--step", "0.5"]),
     ("tsv-sea-full.txt", ["--water", "sea", "--from", "39.98", "--to", "40", "--step", "0.01",
@@ -25,9 +29,9 @@ def run(*args):
                                    "--format", "markdown"]),
 ])
 def test_golden(golden, args):
-    result = run(*args)
-    assert (result.returncode, result.stderr) == (0, "")
-    assert result.stdout == (GOLDEN / golden).read_text()
+    result = run(*args, text=False)
+    assert (result.returncode, result.stderr) == (0, b"")
+    assert result.stdout == (GOLDEN / golden).read_bytes()
 
 
 def test_defaults_are_every_whole_degree_of_both_waters():
@@ -58,6 +62,18 @@ def test_defaults_are_every_whole_degree_of_both_waters():
 def test_bad_arguments(args, message):
     result = run(*args)
     assert (result.returncode, result.stdout, result.stderr) == (2, "", f"hidroveri-table: {message}\n")
+
+
+# Zeros beyond the sixth decimal, and leading zeros, carry no value.
+@pytest.mark.parametrize("args, first", [
+    (["--from", "1.0000000", "--to", "1.0000000"], "1.000000"),
+    (["--from", "+0020.5000000000", "--to", "20.5"], "20.500000"),
+    (["--from", "1.0000010", "--to", "1.000001"], "1.000001"),
+])
+def test_zeros_that_carry_no_value_are_accepted(args, first):
+    result = run(*args)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.splitlines()[1].split(",")[0] == first
 
 
 def test_exactly_100000_rows_are_allowed():

@@ -1,5 +1,6 @@
-// The free-form scan of one value, run directly on the bytes: the syntax
-// table of number_scan.h, each row scanned whole and handed over in pieces.
+// The free-form scan of one value, run directly on the bytes: the whole
+// accepted syntax in one table (number_scan.h gives it by example), each row
+// scanned whole, handed over in pieces and under floating-point traps.
 #include "text/number_scan.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,18 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/end.h"
+#include "tests/support/host.h"
 
 namespace hv::text {
 namespace {
 
 using records::failure_code;
 
-// What one scan gave: a value, a null value, or a failure code. `ran_out`: the
-// scan asked for more bytes after the last one.
+// What one scan gave: a value, a null value, a failure code, or nothing yet
+// (needs_fill: the scan asked for more bytes after the last one).
 struct Outcome {
     ScanStatus status = ScanStatus::needs_fill;
     float value = 0;
@@ -27,6 +30,7 @@ struct Outcome {
 Outcome value(double v) { return {ScanStatus::value, static_cast<float>(v), ""}; }
 Outcome null_value() { return {ScanStatus::null_value, 0, ""}; }
 Outcome fails(const char* code) { return {ScanStatus::failure, 0, code}; }
+Outcome runs_out() { return {}; }
 
 // Scans `input` handed over `piece` bytes at a time, as fills hand over the
 // input; at a line end the rest of the line is passed over as from a pipe.
@@ -81,65 +85,160 @@ void check(const Row& row, const Outcome& got) {
     EXPECT_EQ(got.value, row.expected.value);
 }
 
-TEST(FreeFormScan, SyntaxTable) {
-    const std::string digits521 = std::string(520, '0') + "5";
-    const Row rows[] = {
+// The whole syntax, one row per case: a row is one line, or several
+// separated by "\n", and what the read of them gives. The read statement's
+// own tests (tests/records/input_test.cpp) run a few of these rows through
+// the console and a pipe.
+const std::vector<Row>& syntax_table() {
+    static const std::string zeros519(519, '0');
+    static const std::vector<Row> rows = {
+        // Values, and what ends them.
         {"20", value(20)},
+        {"20.5", value(20.5)},
         {" 2.05E1", value(20.5)},
+        {"\t20\t30", value(20)},
         {"2.05d1", value(20.5)},
         {"5.D-1", value(0.5)},
         {"+20.", value(20)},
         {".5", value(0.5)},
+        {"-20", value(-20)},
         {"-0", value(-0.0)},
-        {"20-1", value(2)},
+        {"-.5e0", value(-0.5)},
+        {"20-1", value(2)},  // a bare exponent sign
         {"15-20", value(1.5E-19)},
+        {"1.5+3", value(1500)},
+        {"1.5E+3", value(1500)},
+        {"000000000000000000000000000020", value(20)},
+        {"20,", value(20)},
         {"20,5", value(20)},
         {"20 30", value(20)},
         {"20\t30", value(20)},
         {"20/", value(20)},
-        {"/", null_value()},
-        {",", null_value()},
-        {" , 20", null_value()},
-        {"2*5", value(5)},
-        {"-3*7", value(7)},
-        {"2*", null_value()},
-        {"2* 5", null_value()},
-        {"1*,5", null_value()},
-        {"1* 5", value(5)},
-        {"2#101*9", value(9)},
-        {"#A*9", value(9)},
-        {"()", null_value()},
-        {"''", null_value()},
-        {"( \n )", null_value()},
-        {"(20)", fails("F6504")},
-        {"'20'", fails("F6504")},
-        {"'2''0'", fails("F6504")},
+        {"20\n30", value(20)},
+        {"20\r\n30", value(20)},
+        // Blank lines before a value are passed over, whatever their ends.
+        {"\n20", value(20)},
+        {"\r\n20", value(20)},
+        {"\n\n  \t\n20", value(20)},
+        // Nothing but blanks and line ends: the scan asks for more, and the
+        // read statement decides that the input has ended.
+        {"", runs_out()},
+        {"\n\n  \n", runs_out()},
+        // The conversion: the nearest double, then the nearest 32-bit real.
+        {"0.1", value(0.1)},
+        {"16777217", value(16777216)},
+        {"1e-45", value(1e-45)},  // a subnormal 32-bit real
+        {"1e-50", value(0)},
+        {"1e-320", value(0)},
+        {"1e-400", value(0)},
+        {"-1e-400", value(-0.0)},
+        {"0e99999999999999999999", value(0)},
+        {"3.402823466385289E38", value(FLT_MAX)},
+        {"-3.402823466385289E38", value(-FLT_MAX)},
+        {"3.4028235E38", fails("F6104")},  // the float's own shortest text is beyond
+        {"1E39", fails("F6104")},
+        {"-1E39", fails("F6104")},
+        {"1.7976931348623157E308", fails("F6104")},
+        {"1.8E308", fails("F6102")},
+        {"1E400", fails("F6102")},
+        {"-1E400", fails("F6102")},
+        {"0.00001e99999999999", fails("F6102")},
+        // Not a number of the accepted form.
         {"abc", fails("F6103")},
         {"20a", fails("F6103")},
         {"20.5.1", fails("F6103")},
         {"1.5E", fails("F6103")},
+        {"+", fails("F6103")},
+        {".", fails("F6103")},
+        {"-.e1", fails("F6103")},
+        {"1e", fails("F6103")},
         {"1e+", fails("F6103")},
+        {"1-", fails("F6103")},
+        {"1e5.0", fails("F6103")},
+        {"1d5d", fails("F6103")},
+        {"1e5e5", fails("F6103")},
+        {"1+-5", fails("F6103")},
         {"--1", fails("F6103")},
-        {digits521, fails("F6103")},
-        {digits521.substr(1), value(5)},
-        {"1E39", fails("F6104")},
-        {"3.4028235E38", fails("F6104")},
-        {"1E400", fails("F6102")},
-        {"1.8E308", fails("F6102")},
-        {"1e-400", value(0)},
-        {"1e-50", value(0)},
-        {"3.402823466385289E38", value(FLT_MAX)},
+        {"1x5", fails("F6103")},
+        {"0x10", fails("F6103")},
+        {"inf", fails("F6103")},
+        {"nan", fails("F6103")},
+        // A value text has room for 520 characters; a longer one is not a number.
+        {zeros519 + "5", value(5)},
+        {zeros519 + "05", fails("F6103")},
+        {"'" + zeros519 + "05'", fails("F6103")},
+        // Null values.
+        {"/", null_value()},
+        {",", null_value()},
+        {" , 20", null_value()},
+        {"()", null_value()},
+        {"(\n)", null_value()},
+        {"( \n )", null_value()},
+        {"''", null_value()},
+        {"''\n5", null_value()},
+        {"'' x", null_value()},
+        {"\"\"x", null_value()},
+        {"2*()", null_value()},
+        // Repeat counts give their value once; "r*" and a separator is null.
+        {"2*5", value(5)},
+        {"3*7", value(7)},
+        {"-3*7", value(7)},
+        {"2*", null_value()},
+        {"2* 5", null_value()},
+        {"2*\n5", null_value()},
+        {"2*,5", null_value()},
+        // r = 1 leaves nothing pending: blanks and line ends are skipped.
+        {"1* 5", value(5)},
+        {"1*\n\n 5", value(5)},
+        {"1*,5", null_value()},
+        {"1*/", null_value()},
+        {"1*2*5", value(5)},
+        // Counts in other bases, and at the ends of the 32-bit integers.
+        {"2#101*9", value(9)},
+        {"36#Z*9", value(9)},
+        {"16#ff*9", value(9)},
+        {"#A*9", value(9)},
+        {"-2147483648*9", value(9)},
+        {"2147483647*9", value(9)},
         {"2147483648*5", fails("F6100")},
-        {"2#2*5", fails("F6101")},
+        {"-2147483649*5", fails("F6100")},
+        {"#100000000*5", fails("F6100")},
+        {"99999999999#1*5", fails("F6100")},
         {"a*5", fails("F6101")},
+        {"2#2*5", fails("F6101")},
+        {"16#G*5", fails("F6101")},
+        {"1-1*5", fails("F6101")},
+        {"1A#1*5", fails("F6101")},
         {"2#1#1*5", fails("F6302")},
+        {"#1#*5", fails("F6302")},
         {"1#1*5", fails("F6303")},
         {"37#1*5", fails("F6303")},
+        {"0#1*5", fails("F6303")},
         {"0*5", fails("F6502")},
         {"*5", fails("F6502")},
+        {"-0*5", fails("F6502")},
         {"2*3*4", fails("F6503")},
+        {"2**", fails("F6503")},
+        // Anything inside parentheses or quotes is a value there, and fails;
+        // a line end inside them continues the value.
+        {"(20)", fails("F6504")},
+        {"(2,0)", fails("F6504")},
+        {"( 20\n )", fails("F6504")},
+        {"'20'", fails("F6504")},
+        {"\"20\"", fails("F6504")},
+        {"'2''0'", fails("F6504")},
+        {"''''", fails("F6504")},  // a doubled mark is one character
+        {"'20\n'", fails("F6504")},
+        {"2*'5'", fails("F6504")},
+        // Marks and parentheses after a character are plain characters.
+        {"20'", fails("F6103")},
+        {"2(0)", fails("F6103")},
     };
-    for (const Row& row : rows) {
+    return rows;
+}
+
+TEST(NumberScan, SyntaxTable) {
+    for (const Row& row : syntax_table()) {
         const std::string line = row.input + "\n";
         SCOPED_TRACE("input \"" + row.input.substr(0, 40) + "\"");
         check(row, scan_pieces(line, line.size()));
@@ -152,36 +251,23 @@ TEST(FreeFormScan, SyntaxTable) {
     }
 }
 
-// A line end inside parentheses or quotes does not end the value; one after
-// the closing mark does, as does a line end after a value or a pending count.
-// Blank lines before a value are passed over.
-TEST(FreeFormScan, LineEnds) {
-    const Row rows[] = {
-        {"\n\n  \t\n20", value(20)},
-        {"\r\n20", value(20)},
-        {"20\r\n30", value(20)},
-        {"2*\n5", null_value()},
-        {"1*\n\n 5", value(5)},
-        {"(\n)", null_value()},
-        {"( 20\n )", fails("F6504")},
-        {"'20\n'", fails("F6504")},
-        {"''\n5", null_value()},
-        {"'' x", null_value()},
-        {"20'", fails("F6103")},
-        {"2(0)", fails("F6103")},
-    };
-    for (const Row& row : rows) {
+// The program runs with floating-point traps on: no conversion may trip one,
+// not even of a number beyond every range.
+TEST(NumberScan, SyntaxTableUnderTraps) {
+    for (const Row& row : syntax_table()) {
         const std::string line = row.input + "\n";
-        SCOPED_TRACE("input \"" + row.input + "\"");
-        check(row, scan_pieces(line, line.size()));
-        check(row, scan_pieces(line, 1));
+        SCOPED_TRACE("input \"" + row.input.substr(0, 40) + "\"");
+        test::enable_fp_traps();
+        const Outcome got = scan_pieces(line, line.size());
+        test::disable_fp_traps();
+        check(row, got);
     }
 }
 
 // The scan takes the value and the one character that ended it, and leaves
 // the rest of the line to the read. A value ended by its line end says so;
 // the read then passes over no further line.
-TEST(FreeFormScan, StopsAfterTheValue) {
+TEST(NumberScan, StopsAfterTheValue) {
     struct Case {
         std::string_view input;
         std::size_t consumed;     // in all, over the calls up to the value
