@@ -13,7 +13,6 @@
 #     leaves no file and no folder of it.
 # Each import runs with a clean environment: no PYTHONPATH, no HIDROVERI_LIBRARY.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 dist=$(cd "$1" && pwd)
 version=$2
 fail() { echo "check-python-release: $*" >&2; exit 1; }
@@ -58,20 +57,17 @@ compare "$scratch/venv/bin/python" "$library" "$scratch/venv/" "$scratch/empty" 
 HOME=$scratch/home /usr/bin/python3 -m pip install -q --user --break-system-packages --no-index "$wheel" 2>/dev/null
 compare /usr/bin/python3 "$library" "$scratch/home/.local/" "$scratch/home" numpy || fail "the wheel installed with --user"
 
-if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
-    echo "check-python-release: skipped the Debian packages (dpkg into an overlay needs root)"
-    exit 0
-fi
 export -f compare
+status=0
 unshare --mount --propagation private bash -euo pipefail -c '
     scratch=$1 dist=$2 version=$3 library=$4
     fail() { echo "check-python-release: $*" >&2; exit 1; }
     mkdir "$scratch/root"
-    mount -t tmpfs tmpfs "$scratch/root"
-    for dir in usr var etc; do
-        mkdir -p "$scratch/root/$dir/upper" "$scratch/root/$dir/work"
-        mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$scratch/root/$dir/upper,workdir=$scratch/root/$dir/work" "/$dir"
-    done
+    overlay() {  # the folder /$1 as an overlay that only this namespace sees
+        mkdir -p "$scratch/root/$1/upper" "$scratch/root/$1/work" &&
+        mount -t overlay overlay -o "lowerdir=/$1,upperdir=$scratch/root/$1/upper,workdir=$scratch/root/$1/work" "/$1"
+    }
+    { mount -t tmpfs tmpfs "$scratch/root" && overlay usr && overlay var && overlay etc; } 2>/dev/null || exit 77
     dpkg -i "$dist/libhidroveri1_${version}_amd64.deb" "$dist/python3-hidroveri_${version}_amd64.deb" >/dev/null
     module=/usr/lib/python3/dist-packages/hidroveri
     ls "$module"/__pycache__/__init__.*.pyc >/dev/null 2>&1 || fail "postinst did not byte-compile the module"
@@ -79,4 +75,9 @@ unshare --mount --propagation private bash -euo pipefail -c '
     dpkg -r python3-hidroveri >/dev/null
     [ ! -e "$module" ] || fail "removing python3-hidroveri leaves $(find "$module")"
     echo "check-python-release: the Debian package byte-compiles on install and leaves nothing on removal"
-' _ "$scratch" "$dist" "$version" "$library"
+' _ "$scratch" "$dist" "$version" "$library" || status=$?
+if [ "$status" -eq 77 ] || { [ "$status" -ne 0 ] && ! unshare --mount true 2>/dev/null; }; then
+    echo "check-python-release: skipped the Debian packages (dpkg into an overlay needs root and a mount namespace)"
+elif [ "$status" -ne 0 ]; then
+    exit "$status"
+fi

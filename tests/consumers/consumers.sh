@@ -87,19 +87,22 @@ print(f"{hidroveri.water_properties(20.0).density:.9g}")'
         HOME=$work/home cmake --install "$2" --prefix "$prefix" >/dev/null
         check "$(cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" /usr/bin/python3 -c "$import" "$prefix")"
     else
-        if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
-            echo "skipped: installing into $prefix for the test needs root and mount namespaces"
-            exit 77
-        fi
-        # The install goes to an overlay of /usr that only this namespace sees.
+        # The install goes to an overlay of /usr that only this namespace sees;
+        # without the right to make one (not root, no namespaces) the test is
+        # skipped.
+        status=0
         printed=$(unshare --mount --propagation private bash -c '
             set -e
-            mount -t tmpfs tmpfs "$1"
-            mkdir "$1/upper" "$1/work" "$1/home"
-            mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr
+            { mount -t tmpfs tmpfs "$1" && mkdir "$1/upper" "$1/work" "$1/home" &&
+              mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr; } 2>/dev/null ||
+                exit 77
             cmake --install "$2" --prefix "$3" >/dev/null
             cd / && env -i PATH=/usr/bin:/bin HOME="$1/home" /usr/bin/python3 -c "$4" "$3"' \
-            _ "$work" "$2" "$prefix" "$import")
+            _ "$work" "$2" "$prefix" "$import" 2>&1) || status=$?
+        if [ "$status" -eq 77 ] || { [ "$status" -ne 0 ] && ! unshare --mount true 2>/dev/null; }; then
+            echo "skipped: installing into $prefix for the test needs root and a private mount namespace"
+            exit 77
+        fi
         check "$printed"
     fi
     ;;
