@@ -29,6 +29,11 @@ bench:
 	PYTHONPATH=build/bench/python /usr/bin/python3 bench/python_bench.py
 	bench/process/run.sh
 
+# The page, one offline HTML file: dist/hidroveri-VERSION.html (web/).
+.PHONY: web
+web:
+	web/build.sh
+
 # Regenerates docs/accuracy.md and docs/accuracy.png from a release build.
 accuracy: build
 	/usr/bin/python3 tools/accuracy/accuracy.py $(BUILD)/driver/hidroveri --docs docs

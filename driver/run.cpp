@@ -5,6 +5,7 @@
 #include "records/end.h"
 #include "records/input.h"
 #include "records/records.h"
+#include "report/lines.h"
 
 namespace hv {
 
@@ -13,19 +14,18 @@ float T = 0.0f;
 
 namespace {
 
-constexpr const char* banner = "ITTC 2011 `E GORE TATLI/TUZLU SU YOGUNLUK VE VISKOZITE DEGERI HESAP PROGRAMI";
 constexpr const char* prompt = "SUYUN SICAKLIK DEGERINI GIRIN (DERECE) ";
-constexpr const char* temperature_line = "(' HAVUZ SUYU SICAKLIGI T  = ',F5.2,  '  derece')";
-constexpr const char* report_file = "HIDROVERILERI.TXT";
 constexpr const char* final_pause = "PROGRAMI SONLANDIRMAK ICIN `ENTER` TUSUNA BASIN";
 
 }  // namespace
 
 void run() {
     using records::Unit;
+    using report::banner;
+    using report::temperature_line;
     records::start();
 
-    G = 9.80665f;
+    G = report::gravity;
     records::write_list(Unit::console);
     records::write_list(Unit::console);
     records::write_list(Unit::console, banner);
@@ -38,7 +38,7 @@ void run() {
     records::write_format(Unit::console, temperature_line, {T});
     write_report_block(Unit::console);
 
-    records::connect_report(report_file);
+    records::connect_report(report::file_name);
     records::write_list(Unit::report);
     records::write_list(Unit::report, banner);
     records::write_list(Unit::report);

@@ -1,5 +1,6 @@
 // The operating-system layer: raw standard streams, the report file, the
-// command interpreter, floating-point traps and process exit.
+// command interpreter, floating-point traps, the console's owner and process
+// exit.
 //
 // Every call returns what went wrong, if anything, and prints nothing: the
 // error end in records/ is the one place that turns a failure into a report.
@@ -94,6 +95,14 @@ bool run_interpreter(const char* command_line);
 // standard input is no console, or when it is a terminal whose foreground is
 // another job's: what is typed there is that job's.
 Fault discard_typed_input();
+
+// Whether the process is the only one attached to its console and its
+// standard input and standard error are that console: it was started by a
+// double-click or a shortcut, and its console window closes when it ends.
+// `alone` is false in every other case: a console shared with a command
+// prompt, input or error on a pipe or file, no console at all, and always on
+// POSIX systems, where a terminal outlives the program.
+Fault alone_on_console(bool& alone);
 
 // Ends the process with the given status, without running any exit hooks.
 [[noreturn]] void exit_process(int status);

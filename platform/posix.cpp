@@ -302,6 +302,11 @@ Fault discard_typed_input() {
     return Fault::none;
 }
 
+Fault alone_on_console(bool& alone) {
+    alone = false;
+    return Fault::none;
+}
+
 void exit_process(int status) { _exit(status); }
 
 }  // namespace hv::platform

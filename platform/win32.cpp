@@ -288,6 +288,23 @@ Fault discard_typed_input() {
     return Fault::none;
 }
 
+Fault alone_on_console(bool& alone) {
+    alone = false;
+    for (const Stream s : {Stream::input, Stream::error}) {
+        const HANDLE h = std_handle(s);
+        if (h == INVALID_HANDLE_VALUE) return last_fault();
+        DWORD mode = 0;
+        if (h == nullptr || !GetConsoleMode(h, &mode)) return Fault::none;  // a pipe, a file, NUL or none
+    }
+    // Both are console handles, so the process has a console: the list cannot
+    // be empty, and a zero is a failure.
+    DWORD ids[2];
+    const DWORD n = GetConsoleProcessList(ids, 2);
+    if (n == 0) return last_fault();
+    alone = n == 1;
+    return Fault::none;
+}
+
 void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 }  // namespace hv::platform

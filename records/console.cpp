@@ -1,6 +1,6 @@
 // Where finished records go: the console record with its carriage control and
 // pending line (the report file's connection is report_file.cpp's). Also the
-// list records, which need nothing but the two, and end of run.
+// list records (laid out by the text core), and end of run.
 #include <cstring>
 #include <optional>
 
@@ -9,6 +9,7 @@
 #include "records/internal.h"
 #include "records/record.h"
 #include "records/records.h"
+#include "text/record_layout.h"
 
 namespace hv::records {
 
@@ -151,20 +152,9 @@ void start() {
 }
 
 void write_list(Unit unit, std::string_view item) {
-    constexpr std::size_t room_of_record = 79;
     detail::begin_output_statement(unit);
     detail::Record record(unit);
-    record.place(' ');
-    std::size_t room = room_of_record;
-    while (item.size() >= room) {
-        record.place(item.substr(0, room));
-        item.remove_prefix(room);
-        record.end();
-        record.place(' ');
-        room = room_of_record;
-    }
-    record.place(item);
-    record.end();
+    text::lay_out_list(item, record);
 }
 
 void end_pending_console_line() {

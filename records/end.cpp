@@ -88,11 +88,35 @@ private:
     std::size_t length_ = 0;
 };
 
+// A console window of the run's own, opened by a double-click or a shortcut,
+// closes as the process ends and takes the error report with it: there the
+// error end waits for Enter. Anywhere else (a console shared with a command
+// prompt, a pipe, a file) it writes and reads nothing more. The prompt names
+// the error in Turkish, the report above it being in English, and says what
+// Enter does now that the run is over: it closes the window.
+void hold_own_window() {
+    bool alone = false;
+    if (platform::alone_on_console(alone) != platform::Fault::none || !alone) return;
+    constexpr std::string_view prompt = "\r\nHATA: PENCEREYI KAPATMAK ICIN `ENTER` TUSUNA BASIN\r\n";
+    if (platform::write_stream(platform::Stream::error, prompt.data(), prompt.size()) != platform::Fault::none) {
+        return;  // no wait that the window does not explain
+    }
+    char line[132];
+    for (;;) {
+        const platform::ReadResult got = platform::read_input(line, sizeof line);
+        if (got.fault != platform::Fault::none || got.count == 0 || line[got.count - 1] == '\n') return;
+    }
+}
+
 [[noreturn]] void end_process(int status) {
     end_of_run();
-    // Typed input the run did not read would go to the shell as a command.
-    // Nothing is left to report a failure to.
-    if (status != exit_ok) static_cast<void>(platform::discard_typed_input());
+    if (status != exit_ok) {
+        // Typed input the run did not read would go to the shell as a
+        // command, or stand for the Enter the window waits for. Nothing is
+        // left to report a failure to.
+        static_cast<void>(platform::discard_typed_input());
+        hold_own_window();
+    }
     platform::exit_process(status);
 }
 
@@ -143,6 +167,7 @@ void start_failed(platform::StartFault fault) {
                                       ? "\r\nrun-time error: the broken-pipe signal cannot be ignored\r\n"
                                       : "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
     platform::write_stream(platform::Stream::error, text.data(), text.size());
+    hold_own_window();
     platform::exit_process(exit_error);
 }
 

@@ -30,7 +30,10 @@ void begin_statement(Verb verb, std::string_view unit_name);
 void write_error_report(Failure failure);
 
 // Writes the run-time error report for the statement under way to standard
-// error, runs end of run and ends the process with exit_error.
+// error, runs end of run and ends the process with exit_error. When the
+// process is alone on its console (the window closes with it), a prompt on
+// standard error follows the report and the end waits for Enter first; this
+// holds for every error end below.
 [[noreturn]] void error_end(Failure failure);
 
 // The same for a trapped floating-point fault (the M codes).

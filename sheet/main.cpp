@@ -11,8 +11,10 @@
 // The sheet "coefficients" holds, for each of the six columns and each of the
 // 39 intervals between table rows, the cubic the library evaluates
 // (water::piece, the rules applied) in the units the user reads. The formulas
-// evaluate it in the order interp::eval_spline does, in double precision:
-//   ((h * d3 / 3 + d2) * h / 2 + d1) * h + d0,   h = T - knot.
+// evaluate it in the order interp::eval_spline does, in double precision,
+//   ((h * d3 / 3 + d2) * h / 2 + d1) * h + d0,   h = T - knot,
+// with the library's float roundings: of the temperature read, and of the
+// result (below).
 // Each formula cell also carries the value it gives in the file as written
 // (the cached result), computed here the same way, for programs that show
 // cached results without recalculating.
@@ -21,9 +23,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "numeric/properties.h"
 
@@ -68,23 +73,169 @@ Coefficients coefficients(const Quantity& q, int k) {
     return c;
 }
 
+// The library's float roundings, in double precision: the temperature is read
+// as a 32-bit float, and each result is rounded to a float (the vapour
+// pressure twice, in MPa and then in Pa). A float rounding is ROUND(x/g,0)*g
+// with g = 2^(e-23), e the binary exponent of x: for the temperature from
+// MATCH against the powers of two; for a result from the temperature at which
+// the column's value crosses a power of two (it is monotonic there), so that
+// the formula names the value once. ROUND takes a half away from zero where
+// the library takes it to the even float: the two differ at an exact half
+// only.
+constexpr double low = 1, high = 40;  // the tables' range, the first and last knots
+
+int exponent(double x) {  // 2^e <= |x| < 2^(e+1)
+    int e = 0;
+    std::frexp(x, &e);
+    return e - 1;
+}
+
+double to_grid(double x, int e) {  // ROUND(x/2^(e-23),0)*2^(e-23)
+    const double g = std::ldexp(1.0, e - 23);
+    return std::round(x / g) * g;
+}
+
+// The temperature as the library reads it, from the number typed, t >= 1.
+double read(double t) {
+    int e = 0;
+    while (std::ldexp(1.0, e + 1) <= t) ++e;  // MATCH(t, {1,2,4,...,2^e}, 1) - 1
+    return to_grid(t, e);
+}
+
+// One float rounding of a column: from the temperature from[i] on (the first
+// is 1), the value has the binary exponent exponent[i].
+struct Rounding {
+    std::vector<double> from;
+    std::vector<int> exponent;
+
+    int at(double t) const {
+        std::size_t i = 0;
+        while (i + 1 < from.size() && from[i + 1] <= t) ++i;
+        return exponent[i];
+    }
+};
+
+// A column as the formulas evaluate it: the pieces, and the float roundings
+// of its result (one; two for the vapour pressure, in MPa and in Pa).
+struct Evaluation {
+    Coefficients pieces[intervals];
+    bool in_mpa;  // the vapour pressure: rounded in MPa, then in Pa
+    std::vector<Rounding> roundings;
+
+    double cubic(double t) const {  // the spline at the temperature read, t typed
+        int k = 1;  // MATCH(t, knots, 1): the last knot at or below t
+        while (k < intervals && pieces[k].knot <= t) ++k;
+        const Coefficients& c = pieces[k - 1];
+        const double h = read(t) - c.knot;
+        return ((h * c.d[3] / 3 + c.d[2]) * h / 2 + c.d[1]) * h + c.d[0];
+    }
+    // The input of rounding `stage` at t, with the roundings before it.
+    double before(std::size_t stage, double t) const {
+        double x = cubic(t);
+        if (in_mpa) x /= 1000000;
+        for (std::size_t i = 0; i < stage; ++i) x = to_grid(x, roundings[i].at(t)) * 1000000;
+        return x;
+    }
+    double value(double t) const {
+        if (!(t >= low && t <= high)) return std::numeric_limits<double>::quiet_NaN();
+        return to_grid(before(roundings.size() - 1, t), roundings.back().at(t));
+    }
+};
+
+// The roundings' exponents along the floats from 1 to 40, found one after the
+// other: where a column's value crosses a power of two, the first float at
+// which it has the new exponent, taken from the midpoint below it (from where
+// the workbook's temperature reads as that float).
+Evaluation evaluation(const Quantity& q) {
+    Evaluation ev;
+    for (int k = 1; k <= intervals; ++k) ev.pieces[k - 1] = coefficients(q, k);
+    ev.in_mpa = q.column == Column::pv;
+    const std::size_t stages = ev.in_mpa ? 2 : 1;
+    for (std::size_t stage = 0; stage < stages; ++stage) {
+        Rounding r;
+        r.from.push_back(low);
+        r.exponent.push_back(exponent(ev.before(stage, low)));
+        ev.roundings.push_back(r);
+        Rounding& found = ev.roundings.back();
+        for (int k = 1; k <= intervals; ++k) {
+            const float first = float(ev.pieces[k - 1].knot);
+            const float last = k < intervals ? std::nextafter(float(ev.pieces[k].knot), 0.0f) : float(high);
+            const int e_last = exponent(ev.before(stage, last));
+            int e = found.exponent.back();
+            if (e_last == e) continue;
+            const std::size_t crossings = std::size_t(std::abs(e_last - e));
+            const std::size_t before_interval = found.exponent.size();
+            for (float t = first; t <= last; t = std::nextafter(t, float(high) * 2)) {
+                const int now = exponent(ev.before(stage, t));
+                if (now == e) continue;
+                found.from.push_back((double(std::nextafter(t, 0.0f)) + t) / 2);
+                found.exponent.push_back(now);
+                e = now;
+            }
+            if (found.exponent.size() - before_interval != crossings)
+                throw std::runtime_error(std::string(q.id) + ": the value is not monotonic where it crosses a power of two");
+        }
+    }
+    return ev;
+}
+
+const Evaluation& evaluation_of(const Quantity& q) {
+    static std::map<const Quantity*, Evaluation> made;
+    auto it = made.find(&q);
+    if (it == made.end()) it = made.emplace(&q, evaluation(q)).first;
+    return it->second;
+}
+
 // What the formula below gives at t (NaN for its #N/A).
-double value(const Quantity& q, double t) {
-    if (!(t >= 1 && t <= 40)) return std::numeric_limits<double>::quiet_NaN();
-    int k = 1;  // MATCH(t, knots, 1): the last knot at or below t
-    while (k < intervals && coefficients(q, k + 1).knot <= t) ++k;
-    const Coefficients c = coefficients(q, k);
-    const double h = t - c.knot;
-    return ((h * c.d[3] / 3 + c.d[2]) * h / 2 + c.d[1]) * h + c.d[0];
+double value(const Quantity& q, double t) { return evaluation_of(q).value(t); }
+
+std::string number(double x) {  // the shortest text that reads back as x
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        if (std::strtod(text, nullptr) == x) break;
+    }
+    return text;
+}
+
+// x (a product or a term in parentheses) rounded to a float with rounding r,
+// for the temperature in t.
+std::string rounded(const std::string& x, const Rounding& r, const std::string& t) {
+    std::string g;
+    if (r.exponent.size() == 1) {
+        g = "2^(" + std::to_string(r.exponent[0] - 23) + ")";
+    } else {
+        std::string exponents, from;
+        for (std::size_t i = 0; i < r.exponent.size(); ++i) {
+            if (i > 0) {
+                exponents += ',';
+                from += ',';
+            }
+            exponents += std::to_string(r.exponent[i] - 23);
+            from += number(r.from[i]);
+        }
+        g = "2^INDEX({" + exponents + "},MATCH(" + t + ",{" + from + "},1))";
+    }
+    return "ROUND(" + x + "/" + g + ",0)*" + g;
 }
 
 // The formula of q for the temperature in the cell (or name) t, without "=".
 std::string formula(const Quantity& q, const std::string& t) {
+    std::string powers;  // of two, to the range's end
+    for (double p = 1; p <= high; p *= 2) {
+        if (!powers.empty()) powers += ',';
+        powers += number(p);
+    }
+    const std::string g = "2^(MATCH(" + t + ",{" + powers + "},1)-24)";
+    const std::string read = "ROUND(" + t + "/" + g + ",0)*" + g;
     const std::string k = "MATCH(" + t + ",hv_knot,1)";
-    const std::string h = "(" + t + "-INDEX(hv_knot," + k + "))";
+    const std::string h = "(" + read + "-INDEX(hv_knot," + k + "))";
     const std::string d = std::string("INDEX(hv_coef_") + q.id + "," + k + ",";
-    return "IF(AND(ISNUMBER(" + t + ")," + t + ">=1," + t + "<=40),((" + h + "*" + d + "4)/3+" + d + "3))*" + h +
-           "/2+" + d + "2))*" + h + "+" + d + "1),NA())";
+    std::string x = "(((" + h + "*" + d + "4)/3+" + d + "3))*" + h + "/2+" + d + "2))*" + h + "+" + d + "1))";
+    const Evaluation& ev = evaluation_of(q);
+    if (ev.in_mpa) x = rounded(x + "/1000000", ev.roundings[0], t) + "*1000000";
+    x = rounded(x, ev.roundings.back(), t);
+    return "IF(AND(ISNUMBER(" + t + ")," + t + ">=1," + t + "<=40)," + x + ",NA())";
 }
 
 std::string cell(int row, int col) {  // zero-based, to A1 form
@@ -181,7 +332,7 @@ void write_coefficients(Book& b, lxw_worksheet* ws) {
         const Quantity& q = quantities[i];
         const int col = 1 + 4 * i;
         b.text(ws, 3, col, std::string(q.water) + ", " + q.property + " (" + q.unit + ")", b.bold);
-        for (int j = 0; j < 4; ++j) b.text(ws, 4, col + j, "d" + std::to_string(j), b.bold);
+        for (int j = 0; j < 4; ++j) b.text(ws, 4, col + j, std::string("d").append(std::to_string(j)), b.bold);
         for (int k = 1; k <= intervals; ++k) {
             const Coefficients c = coefficients(q, k);
             for (int j = 0; j < 4; ++j) b.num(ws, first_interval_row + k - 1, col + j, c.d[j], b.coef);
@@ -223,7 +374,12 @@ void write_calculator(Book& b, lxw_worksheet* ws, double t) {
         for (int side = 0; side < 2; ++side) {
             if (r.fresh < 0) {
                 const Quantity& q = quantities[side == 0 ? 1 : 4];
-                b.formula(ws, row, 1 + side, std::string("hv_") + q.id + "*1000000", value(q, t) * 1000000,
+                // In 10^-6 m2/s, a float again as the report's product is.
+                const std::string x = std::string("hv_") + q.id + "*1000000";
+                const std::string e = "MATCH(" + x + ",{0.5,1},1)-2";  // 0.5 to 2, over the tables' range
+                const std::string g = "2^(" + e + "-23)";
+                const double v = value(q, t) * 1000000;
+                b.formula(ws, row, 1 + side, "ROUND(" + x + "/" + g + ",0)*" + g, to_grid(v, exponent(v)),
                           b.number("0.000"));
                 continue;
             }
@@ -268,7 +424,7 @@ void write_use(Book& b, lxw_worksheet* ws) {
     for (const Quantity& q : quantities) {
         b.text(ws, row, 0, std::string(q.water) + ", " + q.property);
         b.text(ws, row, 1, q.unit);
-        b.text(ws, row, 2, "=" + formula(q, "A2"), b.plain);
+        b.text(ws, row, 2, std::string("=").append(formula(q, "A2")), b.plain);
         ++row;
     }
     b.text(ws, row, 0, "Reynolds number: speed (m/s) in B2, length (m) in C2, kinematic viscosity (m2/s) in D2");
@@ -297,10 +453,10 @@ void write_use(Book& b, lxw_worksheet* ws) {
     b.text(ws, row, 1, "refers to", b.bold);
     ++row;
     b.text(ws, row, 0, "hv_knot");
-    b.text(ws, row++, 1, "=" + knot_range());
+    b.text(ws, row++, 1, std::string("=").append(knot_range()));
     for (int i = 0; i < 6; ++i) {
         b.text(ws, row, 0, std::string("hv_coef_") + quantities[i].id);
-        b.text(ws, row++, 1, "=" + coefficient_range(i));
+        b.text(ws, row++, 1, std::string("=").append(coefficient_range(i)));
     }
 }
 

@@ -2,7 +2,8 @@
 # Makes the release (tools/release.sh) and checks the artefacts as a user gets
 # them: the program from the tarball, from the Debian package and, under wine,
 # from the zip each run the T = 20 session through a pipe, compared byte for
-# byte with the end-to-end case pipe-20; the Linux program is static; the .exe
+# byte with the end-to-end case pipe-20; the Windows installer installs and
+# uninstalls as it should (tools/check-windows-installer.sh); the Linux program is static; the .exe
 # carries its version; the packaged Python module loads the packaged library;
 # the zip's hidroveri-table.exe, under wine, prints the packaged
 # hidroveri-table's tables byte for byte; every relative link of the shipped
@@ -112,6 +113,9 @@ for format in csv tsv markdown; do
         fail "the zip's hidroveri-table.exe and the package's hidroveri-table differ: ${args[*]}"
 done
 echo "check-release: the zip's hidroveri-table.exe under wine prints the package's tables byte for byte"
+t=$(now)
+tools/check-windows-installer.sh "$version" "$scratch/zip/hidroveri-$version-windows-x86_64"
+echo "check-release: the Windows installer passes ($(since "$t"))"
 
 # Both pages carry this version and its date, the same in each.
 zcat "$scratch/deb/usr/share/man/man1/hidroveri-table.1.gz" >"$scratch/hidroveri-table.1"
@@ -130,6 +134,8 @@ tags=$(lintian --fail-on error dist/*.deb 2>&1) || status=$?
 printf '%s\n' "$tags" | grep -v '^running with root privileges' || true
 [ "$status" -eq 0 ] || fail "lintian finds errors in the Debian packages"
 echo "check-release: lintian passes ($(since "$t"))"
+
+web/check-release.sh "$version" build/dist-linux
 
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "check-release: note: the working tree differs from HEAD; the second release is of HEAD"

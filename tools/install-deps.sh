@@ -16,10 +16,12 @@ packages=(
   googletest g++-mingw-w64-x86-64 wine wine64 # the Windows build, tested under wine
   python3-iapws python3-gsw python3-matplotlib python3-scipy  # accuracy check, comparisons
   zip lintian groff-base man-db               # release artefacts and their checks
+  nsis liblnk-utils tmux                      # the Windows installer, its shortcuts read back; a console under wine
   libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
   python3-pandas python3-xarray              # the Python module with pandas and xarray
   python3-pip python3-setuptools python3-wheel python3-venv  # its wheel, made and installed
+  emscripten chromium chromium-driver python3-selenium  # the page (web/): WebAssembly, browser test
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui  # the workbook and its test in LibreOffice
 )
 case "${1:-all}" in
@@ -32,6 +34,9 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "not a Debian system: install ${packages[*]} (or their equivalents) yourself" >&2
   exit 0
 fi
+
+# The page's charting library, at the version web/package-lock.json pins.
+[ "${1:-all}" = build ] || ! command -v npm >/dev/null || npm ci --prefix "$(dirname "$0")/../web" --no-audit --no-fund --loglevel=error
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,9 +4,12 @@
 #   hidroveri-VERSION-windows-x86_64.zip     hidroveri.exe, hidroveri-table.exe, the C library
 #                                            (DLL, import and static library, headers) and
 #                                            the documents with CR LF line ends
+#   hidroveri-VERSION-windows-x86_64-setup.exe  the per-user Windows installer (NSIS,
+#                                            tools/windows-installer.sh)
 #   *.deb                                    the Debian packages (CPack, packaging/)
 #   hidroveri-VERSION-py3-none-*.whl         the Python module with the library inside
 #   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
+#   hidroveri-VERSION.html                   the page (web/), one offline HTML file
 #   SHA256SUMS                               over every other file in dist/
 #
 # The artefacts depend only on the commit and the toolchain: the time stamps
@@ -60,6 +63,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 
 rm -rf dist
 mkdir dist
+HV_WEB_BUILD=build/dist-web WERROR="$werror" JOBS="$jobs" web/build.sh dist  # the page, hidroveri-VERSION.html
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -68,7 +72,7 @@ trap 'rm -rf "$stage"' EXIT
 documents() {  # FOLDER
     mkdir -p "$1/docs"
     cp README.md CHANGELOG.md "$linux/packaging/hidroveri.1" "$1/"
-    cp docs/accuracy.md docs/accuracy.png docs/library.md docs/development.md "$1/docs/"
+    cp docs/accuracy.md docs/accuracy.png docs/web.png docs/library.md docs/development.md "$1/docs/"
 }
 
 name=hidroveri-$version-linux-x86_64
@@ -106,6 +110,9 @@ cp "$linux"/packages/*.deb dist/
 tools/release-python.sh "$linux" dist
 
 cp "$linux/sheet/hidroveri-$version.xlsx" dist/ || { echo "release: no workbook (libxlsxwriter-dev missing?)" >&2; exit 2; }
+
+tools/windows-installer.sh "$stage/hidroveri-$version-windows-x86_64" "$version"  # after every other file
+
 (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS)
 echo "release: dist/ holds hidroveri $version:"
 (cd dist && ls -l --time-style=+ | sed 1d && cat SHA256SUMS)

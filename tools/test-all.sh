@@ -10,6 +10,7 @@ echo "== Linux build (g++)"
 cmake -S . -B build/test -G Ninja -DHV_WERROR="$werror" -DHV_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+WERROR="$werror" JOBS="$jobs" web/test.sh build/test
 
 echo "== Sanitizers and fuzzing (clang 14)"
 WERROR="$werror" JOBS="$jobs" tools/sanitize-and-fuzz.sh

@@ -282,6 +282,42 @@ TEST_F(Win32Test, DiscardsNothingWithoutAConsole) {
     CloseHandle(nul);
 }
 
+// --- The console's owner -----------------------------------------------------
+
+// The NUL device is a character device but no console; a pipe, a file or no
+// handle at all on standard input or error is no console either, whatever the
+// other is. (A console of the process's own is tried on a terminal, by
+// tools/check-console-wait.sh: under wine without one, a console made by
+// AllocConsole has no console modes.)
+TEST_F(Win32Test, NoConsoleOnNulPipesAndFiles) {
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+    write_whole("made.txt", "20\r\n");
+    HANDLE file = CreateFileA("made.txt", GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    Pipe p;
+    const struct {
+        const char* what;
+        HANDLE in, error;
+    } cases[] = {
+        {"NUL", nul, nul},
+        {"pipes", p.read, p.write},
+        {"file", file, file},
+        {"no handles", nullptr, nullptr},
+        {"input from NUL, error to a pipe", nul, p.write},
+    };
+    for (const auto& c : cases) {
+        SetStdHandle(STD_INPUT_HANDLE, c.in);
+        SetStdHandle(STD_ERROR_HANDLE, c.error);
+        bool alone = true;
+        EXPECT_EQ(alone_on_console(alone), Fault::none) << c.what;
+        EXPECT_FALSE(alone) << c.what;
+    }
+    CloseHandle(file);
+    CloseHandle(nul);
+}
+
 // --- The command interpreter -------------------------------------------------
 
 // The interpreter gets "/c" and the line, runs in the current folder, and has

@@ -2,6 +2,7 @@
 // connection, and the ends of the run, against the scripted platform.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "records/end.h"
@@ -389,6 +390,70 @@ TEST_F(Records, AnErrorEndDiscardsTypedInput) {
         start_run(true, true);
         EXPECT_EQ(exit_status_of(c.body), c.status) << c.end;
         EXPECT_EQ(fake::state().typed_input_discards, c.discards) << c.end;
+    }
+}
+
+// Alone on its console (a window opened by a double-click or a shortcut, which
+// closes with the process), every error end prompts after its report and
+// waits for an Enter typed after the typed-ahead input is thrown away. The stop
+// never waits; a shared console, a failed query or a prompt that cannot be
+// shown change nothing, and input ending during the wait ends it.
+TEST_F(Records, AnErrorEndWaitsForEnterInAWindowOfItsOwn) {
+    const std::string prompt = "\r\nHATA: PENCEREYI KAPATMAK ICIN `ENTER` TUSUNA BASIN\r\n";
+    const std::string bad_number = "\r\nrun-time error F6103: READ(CON)\r\n- value is not a valid number\r\n";
+    const std::string fault = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+    const std::string no_traps = "\r\nrun-time error: floating-point traps cannot be enabled\r\n";
+    const std::deque<std::string> typed = {"x", "y\r\n", "next\r\n"};  // the Enter comes in the second read
+    using Body = void (*)();
+    const Body error = [] {
+        start_run(true, true);
+        begin_statement(Verb::read, "CON");
+        error_end(Failure::not_a_number);
+    };
+    struct Case {
+        const char* what;
+        Body body;
+        bool alone;
+        Fault query_fault, error_fault;
+        std::deque<std::string> typed_later;
+        int status;
+        std::string err;
+        std::deque<std::string> left;  // typed input not read at the end
+    } const cases[] = {
+        {"error end", error, true, Fault::none, Fault::none, typed, 1, bad_number + prompt, {"next\r\n"}},
+        {"math fault",
+         [] {
+             start_run(true, true);
+             fake::state().fp_handler(platform::FpFault::invalid);
+         },
+         true, Fault::none, Fault::none, typed, 1, fault + prompt, {"next\r\n"}},
+        {"start failed",
+         [] {
+             fake::state().start_fault = platform::StartFault::fp_traps;
+             start_run(true, true);
+         },
+         true, Fault::none, Fault::none, typed, 1, no_traps + prompt, {}},  // before any read: nothing to discard
+        {"stop",
+         [] {
+             start_run(true, true);
+             stop();
+         },
+         true, Fault::none, Fault::none, typed, 0, "", {"ahead\r\n"}},
+        {"shared console", error, false, Fault::none, Fault::none, typed, 1, bad_number, typed},
+        {"failed query", error, true, Fault::other, Fault::none, typed, 1, bad_number, typed},
+        {"prompt not shown", error, true, Fault::none, Fault::other, typed, 1, "", typed},
+        {"input ends", error, true, Fault::none, Fault::none, {}, 1, bad_number + prompt, {}},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::state().reads = {"ahead\r\n"};
+        fake::state().typed_later = c.typed_later;
+        fake::state().alone_on_console = c.alone;
+        fake::state().console_query_fault = c.query_fault;
+        fake::state().error_fault = c.error_fault;
+        EXPECT_EQ(exit_status_of(c.body), c.status) << c.what;
+        EXPECT_EQ(err(), c.err) << c.what;
+        EXPECT_EQ(fake::state().reads, c.left) << c.what;
     }
 }
 

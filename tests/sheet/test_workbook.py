@@ -3,7 +3,7 @@
 The formulas of the sheet "use in your workbook" are copied, as a user copies
 them, into an added test sheet: one row per temperature from 1 to 40 in steps
 of 0.01, one per 1/64 (temperatures that are the same number as a float and as
-a double), and the error inputs. The calculator gets a copy of the workbook per
+a double), one just below each whole degree, and the error inputs. The calculator gets a copy of the workbook per
 input. LibreOffice, started once with recalculation on load forced, computes
 them all and writes every sheet as CSV, as shown: the values with 15
 significant digits (the most it writes), which resolves a float's unit in the
@@ -14,6 +14,7 @@ it and HIDROVERI_TABLE hidroveri-table, whose --digits full gives the library's
 floats and --digits report the console report's digits.
 """
 import csv
+import math
 import os
 import pathlib
 import re
@@ -38,13 +39,15 @@ ROWS = {  # the formula rows of "use in your workbook", by their label
 }
 FULL = "0.00000000000000E+00"  # 15 significant digits
 ERROR_INPUTS = [0.5, 40.01, "abc", "20,5", None]
+# Just below each whole degree from 2 to 40, by a quarter of the float unit
+# below it (half the unit above at a power of two): read as that degree, a
+# float, which the library takes at the start of its own interval.
+BELOW_KNOTS = [(k, k - 2.0 ** (math.floor(math.log2(k - 0.5)) - 25)) for k in range(2, 41)]
 
 # Largest difference from the library's float, in its units in the last place:
 # at temperatures that are floats, and at every 0.01 (where the library reads
-# the nearest float). The vapour pressure is rounded twice by the library, to
-# a float in MPa and again in Pa, and an MPa unit is up to 1.9 Pa units (just
-# below a power of two in Pa): its bounds are half a unit wider.
-BOUNDS = {"rho": (1.0, 2.0), "nu": (1.0, 2.0), "pv": (1.5, 2.5)}
+# the nearest float).
+BOUNDS = {"rho": (1.0, 2.0), "nu": (1.0, 2.0), "pv": (1.0, 2.0)}
 
 
 def float32(x):
@@ -117,14 +120,14 @@ def calc(tmp_path_factory):
         shown[q] = calculator[ref.replace("$", "")].number_format
     for row in calculator.iter_rows():
         for c in row:
-            m = re.fullmatch(r"=hv_(nu_\w+)\*1000000", str(c.value))
+            m = re.match(r"=ROUND\(hv_(nu_\w+)\*1000000", str(c.value))
             if m:
-                shown[m.group(1)] = ("*1000000", c.number_format)
+                shown[m.group(1)] = (c.value, c.number_format)
     assert all(isinstance(shown[q], tuple) for q in ("nu_fresh", "nu_sea"))
 
     decimal = [f"{1 + i / 100:.2f}" for i in range(3901)]
     binary = [1 + i / 64 for i in range(39 * 64 + 1)]
-    inputs = [float(t) for t in decimal] + binary + ERROR_INPUTS
+    inputs = [float(t) for t in decimal] + binary + [t for _, t in BELOW_KNOTS] + ERROR_INPUTS
     test = book.create_sheet("test")
     for r, t in enumerate(inputs, start=1):
         test.cell(r, 1, t)
@@ -132,8 +135,9 @@ def calc(tmp_path_factory):
             value = test.cell(r, 2 + i, re.sub(r"\bA2\b", f"A{r}", formulas[q]))
             value.number_format = FULL
             display = test.cell(r, 8 + i)
-            if isinstance(shown[q], tuple):
-                display.value, display.number_format = f"={value.coordinate}{shown[q][0]}", shown[q][1]
+            if isinstance(shown[q], tuple):  # the calculator's formula, for this row's value
+                display.value = re.sub(rf"\bhv_{q}\b", value.coordinate, shown[q][0])
+                display.number_format = shown[q][1]
             else:
                 display.value, display.number_format = f"={value.coordinate}", shown[q]
     book.save(tmp / "test.xlsx")
@@ -179,11 +183,15 @@ def test_values_within_float_units_of_the_library(calc):
     at_decimals = ulps(rows[:n], calc["decimal"], table("0.01", "full"))
     binary = table("0.015625", "full")
     at_binary = ulps(rows[n:n + len(calc["binary"])], [f"{t:.6f}" for t in calc["binary"]], binary)
+    m = n + len(calc["binary"])
+    at_knots = ulps(rows[m:m + len(BELOW_KNOTS)], [str(k) for k, _ in BELOW_KNOTS], table("1", "full"))
     for q in QUANTITIES:
         on_floats, at_hundredths = BOUNDS[q.split("_")[0]]
         assert at_binary[q] <= on_floats, (q, at_binary[q])
+        assert at_knots[q] <= on_floats, (q, at_knots[q])
         assert at_decimals[q] <= at_hundredths, (q, at_decimals[q])
-    print("largest differences in float ulps: at floats", at_binary, "at every 0.01", at_decimals)
+    print("largest differences in float ulps: at floats", at_binary, "at every 0.01", at_decimals,
+          "just below whole degrees", at_knots)
 
 
 def listed_exceptions():
@@ -292,7 +300,7 @@ def test_workbook_holds_no_macro_no_link_and_only_common_functions():
             assert 't="array"' not in text and " cm=" not in text, n  # no array or dynamic-array formulas
             for formula in re.findall(r"<f>(.*?)</f>", text):
                 functions |= set(re.findall(r"([A-Z][A-Z0-9.]*)\(", formula))
-    assert functions == {"IF", "AND", "ISNUMBER", "INDEX", "MATCH", "NA"}
+    assert functions == {"IF", "AND", "ISNUMBER", "INDEX", "MATCH", "NA", "ROUND"}
 
 
 def test_same_time_same_bytes(tmp_path):

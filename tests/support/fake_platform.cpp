@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace hv::fake {
 
@@ -129,7 +130,13 @@ bool run_interpreter(const char* command_line) {
 
 Fault discard_typed_input() {
     ++the_state.typed_input_discards;
+    if (the_state.input_is_device) the_state.reads = std::move(the_state.typed_later);
     return Fault::none;
+}
+
+Fault alone_on_console(bool& alone) {
+    alone = the_state.console_query_fault == Fault::none && the_state.alone_on_console;
+    return the_state.console_query_fault;
 }
 
 void exit_process(int status) { throw fake::Exit{status}; }

@@ -50,6 +50,11 @@ struct State {
     platform::FpHandler fp_handler = nullptr;
     platform::StartFault start_fault = platform::StartFault::none;  // what start() gives
     int typed_input_discards = 0; // calls of discard_typed_input()
+    // What is typed after a discard: it replaces `reads` on a console.
+    std::deque<std::string> typed_later;
+
+    bool alone_on_console = false;                          // what alone_on_console() answers
+    platform::Fault console_query_fault = platform::Fault::none;  // or how it fails
 };
 
 // The state the fake works on; reset() puts it back to a fresh process with

@@ -1,0 +1,32 @@
+// The range table of hidroveri-table, apart from its command line: the
+// arguments as text give the table as text, or a message saying which
+// argument is wrong. No console: hidroveri-table and the page both use it.
+#pragma once
+
+#include <string>
+
+namespace hv::table {
+
+// The arguments as typed, with hidroveri-table's defaults.
+struct Arguments {
+    std::string from = "1", to = "40", step = "1";  // decimal numbers, degrees Celsius
+    std::string water = "both";                     // fresh, sea or both
+    std::string format = "csv";                     // csv, tsv or markdown
+    std::string digits = "report";                  // report or full
+};
+
+struct Table {
+    bool ok;
+    std::string text;  // the whole table, or the message ("--from 0: ...")
+};
+
+Table make_table(const Arguments& arguments);
+
+// The report's field Fw.d of the value, without the field's leading blanks and
+// with a zero before a bare point.
+std::string field_text(float value, int width, int decimals);
+
+// The shortest text that reads back to the same float.
+std::string full_text(float value);
+
+}  // namespace hv::table

@@ -1,0 +1,105 @@
+// Puts the page together as one file: web/page/page.html with the styles, the
+// charting library, the WebAssembly module's script and the page's script
+// inline, the module itself in base64 and the accuracy table of
+// docs/accuracy.md in the page's script, and a Content-Security-Policy that
+// lets only these scripts and styles run and forbids every request. The page
+// hands the module to its script, which then fetches nothing.
+//
+//   node web/assemble.mjs CORE_JS VERSION OUT_HTML     (CORE_JS's .wasm beside it)
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [coreJs, version, out] = process.argv.slice(2);
+if (!out) {
+  console.error("usage: node web/assemble.mjs CORE_JS VERSION OUT_HTML");
+  process.exit(2);
+}
+const web = dirname(fileURLToPath(import.meta.url));
+const read = (...path) => readFileSync(join(...path), "utf8");
+const uplot = join(web, "node_modules", "uplot");
+const fail = (message) => {
+  console.error(`assemble: ${message}`);
+  process.exit(1);
+};
+
+// The accuracy table's rows: property, reference, largest error (physical)
+// and largest relative error.
+function accuracyRows() {
+  const lines = read(web, "..", "docs", "accuracy.md").split("\n");
+  const header = lines.findIndex((line) => line.startsWith("| Property | Reference |"));
+  if (header < 0) fail("docs/accuracy.md has no accuracy table");
+  const names = lines[header].split("|").slice(1, -1).map((cell) => cell.trim());
+  const column = (name) => {
+    const i = names.findIndex((cell) => cell.startsWith(name));
+    if (i < 0) fail(`docs/accuracy.md: no column "${name}"`);
+    return i;
+  };
+  const [property, reference, error, relative] =
+    ["Property", "Reference", "Largest error", "Largest relative error"].map(column);
+  const rows = [];
+  for (const line of lines.slice(header + 2)) {
+    if (!line.startsWith("|")) break;
+    const cells = line.split("|").slice(1, -1).map((cell) => cell.trim());
+    const physical = /\(([^)]*)\)/.exec(cells[error]);
+    rows.push({
+      property: cells[property],
+      reference: cells[reference],
+      error: physical ? physical[1].replace(/^([0-9])/, "±$1") : cells[error],
+      relative: cells[relative],
+    });
+  }
+  if (rows.length !== 6) fail(`docs/accuracy.md: ${rows.length} rows in the accuracy table, 6 expected`);
+  return rows;
+}
+
+const sha256 = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+
+// An inline script ends at the first "</script"; "<!--" can change how the
+// text is read. Neither may appear.
+function inlineScript(text, name) {
+  if (/<\/script|<!--/i.test(text)) fail(`${name} holds "</script" or "<!--": it cannot be put inline`);
+  return text;
+}
+
+// The value put in place of a marker that the text must hold.
+function fill(text, marker, value) {
+  if (!text.includes(marker)) fail(`no ${marker} to fill`);
+  return text.replace(marker, () => value);
+}
+
+const wasm = readFileSync(coreJs.replace(/\.js$/, ".wasm")).toString("base64");
+let pageScript = read(web, "page", "page.js");
+pageScript = fill(pageScript, "/*@ACCURACY@*/ []", JSON.stringify(accuracyRows()));
+pageScript = fill(pageScript, '/*@WASM@*/ ""', JSON.stringify(wasm));
+const scripts = [
+  inlineScript(read(uplot, "dist", "uPlot.iife.min.js"), "uPlot"),
+  inlineScript(read(coreJs), coreJs),
+  inlineScript(pageScript, "page.js"),
+];
+const style = `${read(uplot, "dist", "uPlot.min.css")}\n${read(web, "page", "page.css")}`;
+const csp = [
+  "default-src 'none'",
+  `script-src ${scripts.map(sha256).join(" ")} 'wasm-unsafe-eval'`,
+  `style-src ${sha256(style)}`,
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+
+const licence = read(uplot, "LICENSE").replaceAll("--", "- -").trim();
+const fields = {
+  "@CSP@": csp,
+  "@VERSION@": version,
+  "@UPLOT_VERSION@": JSON.parse(read(uplot, "package.json")).version,
+  "@UPLOT_LICENSE@": licence,
+  "@STYLES@": `<style>${style}</style>`,
+  "@SCRIPTS@": scripts.map((text) => `<script>${text}</script>`).join("\n"),
+};
+// One pass, so that nothing put in is read again for fields.
+const html = read(web, "page", "page.html").replace(/@[A-Z_]+@/g, (field) => {
+  if (!(field in fields)) fail(`page.html: unknown field ${field}`);
+  return fields[field];
+});
+writeFileSync(out, html);
+console.log(`assemble: ${out}, ${Buffer.byteLength(html)} bytes`);

@@ -1,0 +1,137 @@
+// The page's WebAssembly module: what the page's script asks of the
+// console-free core. Texts are returned as NUL-terminated UTF-8 that stays
+// valid until the next call returning text.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "numeric/properties.h"
+#include "report/lines.h"
+#include "table/table.h"
+#include "text/number_scan.h"
+#include "text/record_layout.h"
+
+namespace {
+
+using hv::water::Kind;
+using hv::water::Properties;
+
+std::string returned;       // the text last returned
+bool table_failed = false;  // whether hv_table refused its arguments
+
+const char* give(std::string text) {
+    returned = std::move(text);
+    return returned.c_str();
+}
+
+bool in_range(float t) { return t >= 1.0f && t <= 40.0f; }
+
+// The records of the report file, collected as its bytes: each ends with CR LF.
+struct FileRecords {
+    std::string text;
+    int pending_blanks = 0;
+
+    void place(std::string_view s) {
+        if (s.empty()) return;
+        text.append(static_cast<std::size_t>(pending_blanks), ' ');
+        pending_blanks = 0;
+        text += s;
+    }
+    void add_blanks(int n) { pending_blanks += n; }
+    void end() {
+        pending_blanks = 0;
+        text += "\r\n";
+    }
+    void list(std::string_view item = {}) { hv::text::lay_out_list(item, *this); }
+    void format(std::string_view format, std::initializer_list<float> items = {}) {
+        hv::text::lay_out_format(format, items, *this);
+    }
+};
+
+}  // namespace
+
+extern "C" {
+
+// The typed temperature as the page reads it: blanks and tabs around it are
+// passed over and a decimal comma counts as a point; then the console
+// program's conversion of a value text. NaN when it is not a number.
+EMSCRIPTEN_KEEPALIVE double hv_read(const char* typed) {
+    std::string text(typed);
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return NAN;
+    text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    for (char& c : text) {
+        if (c == ',') c = '.';
+    }
+    float t = 0.0f;
+    if (hv::text::convert_real(text, t)) return NAN;
+    return t;
+}
+
+// One property of water 0 (fresh) or 1 (sea) at t: 0 the density (kg/m3),
+// 1 the kinematic viscosity (m2/s), 2 the vapour pressure (Pa). NaN when t is
+// outside 1 to 40.
+EMSCRIPTEN_KEEPALIVE double hv_property(int water, float t, int which) {
+    if (!in_range(t)) return NAN;
+    const Properties p = hv::water::properties(water == 0 ? Kind::fresh : Kind::sea, t);
+    return which == 0 ? p.rho : which == 1 ? p.nu : p.pv;
+}
+
+// The temperature line's field (F5.2) of t, the six values of the report
+// lines with the report's digits (the viscosity in 1E-6 m2/s), then the same
+// six as the shortest texts that read back to the same floats (the viscosity
+// in m2/s): thirteen texts separated by tabs. Empty when t is outside 1 to 40.
+EMSCRIPTEN_KEEPALIVE const char* hv_values(float t) {
+    if (!in_range(t)) return give({});
+    using hv::table::field_text, hv::table::full_text;
+    std::string digits = field_text(t, 5, 2), full;
+    for (const Kind kind : {Kind::fresh, Kind::sea}) {
+        const Properties p = hv::water::properties(kind, t);
+        digits += '\t' + field_text(p.rho, 7, 2) + '\t' + field_text(hv::report::in_micro(p.nu), 5, 3) + '\t' +
+                  field_text(p.pv, 7, 2);
+        full += '\t' + full_text(p.rho) + '\t' + full_text(p.nu) + '\t' + full_text(p.pv);
+    }
+    return give(digits + full);
+}
+
+// The report file the console program writes for t, byte for byte (CR LF line
+// ends). Empty when t is outside 1 to 40.
+EMSCRIPTEN_KEEPALIVE const char* hv_report(float t) {
+    if (!in_range(t)) return give({});
+    using namespace hv::report;
+    const Properties fresh = hv::water::properties(Kind::fresh, t);
+    const Properties sea = hv::water::properties(Kind::sea, t);
+    FileRecords file;
+    file.list();
+    file.list(banner);
+    file.list();
+    file.format(temperature_line, {t});
+    file.format(gap);
+    file.format(fresh_lines.density, {fresh.rho});
+    file.format(fresh_lines.viscosity, {in_micro(fresh.nu)});
+    file.format(fresh_lines.vapour_pressure, {fresh.pv});
+    file.format(gap);
+    file.format(sea_lines.density, {sea.rho});
+    file.format(sea_lines.viscosity, {in_micro(sea.nu)});
+    file.format(sea_lines.vapour_pressure, {sea.pv});
+    file.list(salinity_note);
+    file.format(gap);
+    file.format(gravity_line, {gravity});
+    return give(std::move(file.text));
+}
+
+// hidroveri-table's output for the same arguments (--from, --to, --step,
+// --water, --format, --digits), or its message when it refuses them; then
+// hv_table_failed() says which.
+EMSCRIPTEN_KEEPALIVE const char* hv_table(const char* from, const char* to, const char* step, const char* water,
+                                          const char* format, const char* digits) {
+    hv::table::Table table = hv::table::make_table({from, to, step, water, format, digits});
+    table_failed = !table.ok;
+    return give(std::move(table.text));
+}
+
+EMSCRIPTEN_KEEPALIVE int hv_table_failed() { return table_failed; }
+
+}  // extern "C"
