@@ -1,7 +1,10 @@
 // Time of one call of the C library, through the shared library as a program
 // links it: at the start of the range, in the middle, and sweeping the whole
-// range (a different bracket every call).
+// range (a different bracket every call); and of the array call per point.
 #include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "hidroveri/water.h"
 
@@ -33,6 +36,22 @@ void library_sweep(benchmark::State& state) {
     }
 }
 BENCHMARK(library_sweep);
+
+// One call for a million temperatures spread over the whole range; the time
+// per call is divided by the count to give the time per point.
+void library_array(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> t(n), rho(n), nu(n), pv(n);
+    std::vector<unsigned char> status(n);
+    for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<float>(1.0 + 39.0 * double(i) / double(n));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hidroveri_water_properties_array(HIDROVERI_SEA, n, t.data(), rho.data(),
+                                                                  nu.data(), pv.data(), status.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(library_array)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The bracket search and the flat-segment test. Comparisons that may meet a
+// The bracket search (the flat-segment test is inline in the header). Comparisons that may meet a
 // NaN use the quiet forms: the plain operators may compile to signalling
 // compares, which the invalid-operation trap would turn into a run-time error.
 #include "numeric/bracket.h"
@@ -13,12 +13,6 @@ int bracket(int n, const float* x, float x0) {
         if (std::islessequal(x[I - 1], x0) && std::islessequal(x0, x[I])) K = I;
     }
     return K;
-}
-
-bool flat(const float* y, int k) {
-    constexpr float FLAT = 0.00001f;  // absolute, in the units of the table
-    const double step = double(y[k - 1]) - y[k];
-    return std::isless(std::fabs(step), double(FLAT));
 }
 
 }  // namespace hv::interp

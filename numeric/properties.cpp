@@ -1,7 +1,13 @@
 // The six table columns are splined once, on first use (a function-local
-// static, which C++ initialises once even when threads race to it); every call
-// then brackets t and evaluates the piece, under the rules of properties.h.
+// static, which C++ initialises once even when threads race to it), and each
+// interval's three pieces, the rules applied, kept for evaluation; a point
+// then takes its interval's pieces, with no search and no test.
 #include "numeric/properties.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
 
 #include "numeric/spline.h"
 
@@ -32,11 +38,107 @@ const Splines& splines(Kind kind) {
     return kind == Kind::fresh ? fresh_splines : sea_splines;
 }
 
+// The three pieces of one interval, in the order of Column, as piece() gives
+// them (the rules applied), their coefficients widened to double as the
+// evaluation uses them: the same values, without the conversion at every
+// point.
+struct Interval {
+    double piece[3][4];
+};
+
+struct Pieces {
+    Interval at[rows - 1];  // interval k at k - 1
+
+    explicit Pieces(Kind kind) {
+        for (int k = 1; k < rows; ++k) {
+            for (const Column column : {Column::rho, Column::nu, Column::pv}) {
+                const Piece p = piece(kind, column, k);
+                for (int m = 0; m < 4; ++m) at[k - 1].piece[int(column)][m] = p.c[m];
+            }
+        }
+    }
+};
+
+const Pieces& pieces(Kind kind) {
+    static const Pieces fresh_pieces(Kind::fresh);
+    static const Pieces sea_pieces(Kind::sea);
+    return kind == Kind::fresh ? fresh_pieces : sea_pieces;
+}
+
+// N lanes of doubles (one lane is computed as a plain double), loaded from
+// N doubles.
+template <int N>
+struct Lanes {
+    typedef double type __attribute__((vector_size(N * sizeof(double))));
+};
+template <int N>
+typename Lanes<N>::type lanes(const double* x) {
+    typename Lanes<N>::type v;
+    std::memcpy(&v, x, sizeof v);
+    return v;
+}
+
+// The properties of the N points t[0..N-1], each in 1 to 40, into rho[0..N-1],
+// nu[0..N-1] and pv[0..N-1], as properties(kind, t, spline) gives them. Lane j
+// of every operation is point j's own, as eval_piece computes it; with N = 2 a
+// processor's vector unit (SSE2 on every x86-64) takes two points in one
+// instruction, the divisions included.
+template <int N>
+void at(const Pieces& pieces, const float* t, float* rho, float* nu, float* pv) {
+    const Interval* interval[N];
+    double h[N];
+    for (int j = 0; j < N; ++j) {
+        const int k = interp::bracket_whole(rows, t[j]);
+        interval[j] = &pieces.at[k - 1];
+        h[j] = interp::offset(t[j], temperature[k - 1]);
+    }
+    float* const out[3] = {rho, nu, pv};
+    for (const Column column : {Column::rho, Column::nu, Column::pv}) {
+        const int p = int(column);
+        double c[4][N];
+        for (int m = 0; m < 4; ++m) {
+            for (int j = 0; j < N; ++j) c[m][j] = interval[j]->piece[p][m];
+        }
+        const auto value = interp::horner(lanes<N>(h), lanes<N>(c[0]), lanes<N>(c[1]), lanes<N>(c[2]), lanes<N>(c[3]));
+        for (int j = 0; j < N; ++j) {
+            out[p][j] = static_cast<float>(static_cast<double>(static_cast<float>(value[j])) * to_result_units(column));
+        }
+    }
+}
+
+bool inside(float t) { return std::islessequal(1.0f, t) && std::islessequal(t, float(rows)); }
+
 }  // namespace
 
 Properties properties(Kind kind, float t) {
-    const Splines& s = splines(kind);
-    return properties(kind, t, [&s](const float* y, int k, float x) { return s.of(y).at(k, x); });
+    Properties p;
+    at<1>(pieces(kind), &t, &p.rho, &p.nu, &p.pv);
+    return p;
+}
+
+// Two points at a time where both are in the tables, else one by one.
+std::size_t properties(Kind kind, std::size_t n, const float* t, float* rho, float* nu, float* pv) {
+    const Pieces& p = pieces(kind);
+    std::size_t outside = 0;
+    const auto one = [&](std::size_t i) {
+        if (inside(t[i])) {
+            at<1>(p, t + i, rho + i, nu + i, pv + i);
+        } else {
+            rho[i] = nu[i] = pv[i] = std::numeric_limits<float>::quiet_NaN();
+            ++outside;
+        }
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        if (inside(t[i]) && inside(t[i + 1])) {
+            at<2>(p, t + i, rho + i, nu + i, pv + i);
+        } else {
+            one(i);
+            one(i + 1);
+        }
+    }
+    if (i < n) one(i);
+    return outside;
 }
 
 Piece piece(Kind kind, Column column, int k) {

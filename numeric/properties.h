@@ -1,9 +1,10 @@
 // The water properties from the table columns' splines: the rules in one
 // place, for the console program (WATPROP, whose splines INTERP builds in its
-// work arrays at each call) and for every other caller (splines built once per
-// column, with no shared state).
+// work arrays at each call) and for every other caller (the splines' pieces
+// built once, with no shared state).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "numeric/bracket.h"
@@ -49,7 +50,7 @@ inline double to_result_units(Column column) { return column == Column::pv ? 1.0
 template <class Spline>
 Properties properties(Kind kind, float t, const Spline& spline) {
     const Table& table = table_of(kind);
-    const int k = interp::bracket(rows, temperature, t);
+    const int k = interp::bracket_whole(rows, t);  // the rows are the whole degrees 1..40
     const auto value = [&](Column column) {
         const float* y = column_of(table, column);
         const float v = held_at_left_row(column, y, k) ? y[k - 1] : spline(y, k, t);
@@ -71,8 +72,14 @@ struct Piece {
 // The piece of `column` of `kind` on interval k, 1 <= k <= rows - 1.
 Piece piece(Kind kind, Column column, int k);
 
-// The same from splines built once, on first use, in storage of their own:
-// safe to call from any number of threads at once.
+// The properties of `kind` at t (1 <= t <= 40) from these pieces, built once,
+// on first use, in storage of their own: safe to call from any number of
+// threads at once.
 Properties properties(Kind kind, float t);
+
+// The same for the n temperatures t[0..n-1], into rho[i], nu[i] and pv[i]
+// (the same bits as properties(kind, t[i])); a point outside 1 to 40 (NaN
+// included) gets a NaN in each. Returns the number of such points.
+std::size_t properties(Kind kind, std::size_t n, const float* t, float* rho, float* nu, float* pv);
 
 }  // namespace hv::water

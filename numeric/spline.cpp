@@ -129,14 +129,6 @@ void build_spline(int n, const float* x, const float* y, SplineStore store) {
     }
 }
 
-// The cubic in Taylor form about tau(k): value + slope h + second h^2 / 2 +
-// third h^3 / 6, by Horner's rule.
-float eval_spline(const float* tau, const float (*c)[4], int k, float x0) {
-    const auto TAU = [tau](int i) { return tau[i - 1]; };
-    const auto C = [c](int j, int i) { return c[i - 1][j - 1]; };
-    const int K = k;
-    const float H = float(double(x0) - TAU(K));
-    return float(((((double(H) * C(4, K)) / 3 + C(3, K)) * H) / 2 + C(2, K)) * H + C(1, K));
-}
+float eval_spline(const float* tau, const float (*c)[4], int k, float x0) { return eval_piece(tau[k - 1], c[k - 1], x0); }
 
 }  // namespace hv::interp

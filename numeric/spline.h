@@ -30,6 +30,28 @@ void build_spline(int n, const float* x, const float* y, SplineStore store);
 // built into the knots tau and coefficients c.
 float eval_spline(const float* tau, const float (*c)[4], int k, float x0);
 
+// A cubic piece in Taylor form about its left knot, at the distance h from
+// it: value + slope h + second h^2 / 2 + third h^3 / 6, by Horner's rule. D is
+// double, or a vector of doubles (the vector extension of g++ and clang),
+// whose every lane is rounded as a double is: the same bits for several
+// points at once.
+template <class D>
+D horner(D h, D value, D slope, D second, D third) {
+    return ((((h * third) / 3 + second) * h) / 2 + slope) * h + value;
+}
+
+// The distance of x0 from the knot tau, stored as a float.
+inline float offset(float x0, float tau) { return float(double(x0) - tau); }
+
+// The value at x0 of one piece about the knot tau, c = {value, slope, second,
+// third}. The coefficients may be the stored floats or the same values
+// widened to double (which saves the widening at each call): the result is
+// the same.
+template <class Real>
+float eval_piece(float tau, const Real* c, float x0) {
+    return float(horner<double>(offset(x0, tau), c[0], c[1], c[2], c[3]));
+}
+
 // Builds the spline through (X(1..N), Y(1..N)), replacing whatever the work
 // arrays held. The caller sees to 2 <= N <= N1 (INTERP pauses and gives no
 // value for a longer table); X must be strictly increasing: two equal

@@ -66,6 +66,7 @@ density=$(PYTHONPATH="$scratch/lib/usr/lib/python3/dist-packages" python3 -c \
     'import hidroveri; print(hidroveri.water_properties(20.0).density)') || fail "the packaged Python module does not load"
 [ "$density" = 998.2072143554688 ] || fail "the packaged Python module gives the density $density at 20"
 echo "check-release: the packaged library and Python module give the report's density"
+tools/check-python-release.sh dist "$version"  # the wheel and the Python package, installed
 
 # Static: no program interpreter and no shared library needed.
 for binary in "$program" "$scratch/deb/usr/bin/hidroveri"; do

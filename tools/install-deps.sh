@@ -19,6 +19,8 @@ packages=(
   nsis liblnk-utils tmux                      # the Windows installer, its shortcuts read back; a console under wine
   libcli11-dev pkgconf                        # hidroveri-table's argument parser; the .pc consumer test
   python3-pytest python3-numpy                # the table tool's and the Python module's tests
+  python3-pandas python3-xarray              # the Python module with pandas and xarray
+  python3-pip python3-setuptools python3-wheel python3-venv  # its wheel, made and installed
   emscripten chromium chromium-driver python3-selenium  # the page (web/): WebAssembly, browser test
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui  # the workbook and its test in LibreOffice
 )

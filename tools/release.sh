@@ -7,6 +7,7 @@
 #   hidroveri-VERSION-windows-x86_64-setup.exe  the per-user Windows installer (NSIS,
 #                                            tools/windows-installer.sh)
 #   *.deb                                    the Debian packages (CPack, packaging/)
+#   hidroveri-VERSION-py3-none-*.whl         the Python module with the library inside
 #   hidroveri-VERSION.xlsx                   the workbook (sheet/), written by the Linux build
 #   hidroveri-VERSION.html                   the page (web/), one offline HTML file
 #   SHA256SUMS                               over every other file in dist/
@@ -106,6 +107,7 @@ find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -rf "$linux/packages" "$linux/_CPack_Packages"
 (cd "$linux" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 cp "$linux"/packages/*.deb dist/
+tools/release-python.sh "$linux" dist
 
 cp "$linux/sheet/hidroveri-$version.xlsx" dist/ || { echo "release: no workbook (libxlsxwriter-dev missing?)" >&2; exit 2; }
 

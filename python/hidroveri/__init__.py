@@ -6,36 +6,58 @@ report, to the bit, from the hidroveri C library through ctypes.
     >>> hidroveri.water_properties(20.0)
     WaterProperties(density=998.2072143554688, kinematic_viscosity=1.003400029730983e-06, vapour_pressure=2339.300048828125)
 
-The temperature is converted to a 32-bit float, as the console program reads
-it; the results are 32-bit floats widened to Python floats without change.
+A temperature is converted to a 32-bit float, as the console program reads
+it, and the results are 32-bit floats: Python floats holding them exactly
+for a number, float32 arrays for an array. An array of temperatures, a
+pandas Series or an xarray DataArray is computed in one call of the C
+library; numpy, pandas and xarray are imported only when given one of theirs.
 """
+from __future__ import annotations
+
 import ctypes
+import numbers
 import os
 import sys
-from collections import namedtuple
-from collections.abc import Sequence
+from typing import Any, List, Literal, NamedTuple, Sequence, Union, overload
 
-__all__ = ["WaterProperties", "water_properties", "version", "library_version"]
+from . import _constants
+from ._location import LIBRARY as _LIBRARY
 
-WaterProperties = namedtuple("WaterProperties", "density kinematic_viscosity vapour_pressure")
-WaterProperties.__doc__ = "Density (kg/m3), kinematic viscosity (m2/s) and saturation vapour pressure (Pa)."
-
-_WATERS = {"fresh": 1, "sea": 2}
-_OK, _OUT_OF_RANGE, _NOT_A_NUMBER, _UNKNOWN_WATER = 0, 1, 2, 3
-_SONAME = "libhidroveri.so.1"
+__all__ = ["WaterProperties", "water_properties", "version", "library_version", "UNITS"]
 
 
-def _load():
-    """The library: HIDROVERI_LIBRARY if set, else the one installed with this
-    module (the path _location records), else the SONAME through the loader."""
+class WaterProperties(NamedTuple):
+    """Density (kg/m3), kinematic viscosity (m2/s) and saturation vapour
+    pressure (Pa): Python floats for a number, float32 arrays, pandas Series or
+    xarray DataArrays of the input's shape for the others."""
+
+    density: Any
+    kinematic_viscosity: Any
+    vapour_pressure: Any
+
+
+# The units of the fields, as the xarray results carry them (CF notation).
+UNITS = WaterProperties("kg m-3", "m2 s-1", "Pa")
+
+_WATERS = {"fresh": _constants.HIDROVERI_FRESH, "sea": _constants.HIDROVERI_SEA}
+_OK = _constants.HIDROVERI_OK
+_NOT_A_NUMBER = _constants.HIDROVERI_NOT_A_NUMBER
+_OUT_OF_RANGE = _constants.HIDROVERI_OUT_OF_RANGE
+_NAN = float("nan")
+_float = ctypes.c_float
+_byref = ctypes.byref
+_new_tuple = tuple.__new__
+_SONAME = "libhidroveri.so.%d" % _constants.HIDROVERI_VERSION_MAJOR
+
+
+def _load() -> Any:
+    """The library: the file HIDROVERI_LIBRARY names if set, else the one
+    installed with this module (_location.py gives its path from this folder),
+    else the SONAME through the system's loader."""
     candidates = []
     if os.environ.get("HIDROVERI_LIBRARY"):
         candidates.append(os.environ["HIDROVERI_LIBRARY"])
-    try:
-        from . import _location
-        candidates.append(os.path.normpath(os.path.join(os.path.dirname(__file__), _location.LIBRARY)))
-    except ImportError:
-        pass
+    candidates.append(os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), _LIBRARY)))
     candidates.append(_SONAME)
     errors = []
     for path in candidates:
@@ -44,66 +66,174 @@ def _load():
         except OSError as error:
             errors.append(str(error))
             continue
-        lib.hidroveri_water_properties.restype = ctypes.c_int
-        lib.hidroveri_water_properties.argtypes = [ctypes.c_int, ctypes.c_float] + [ctypes.POINTER(ctypes.c_float)] * 3
+        lib.hidroveri_water_properties_array.restype = ctypes.c_size_t
+        lib.hidroveri_water_properties_array.argtypes = [ctypes.c_int, ctypes.c_size_t] + [ctypes.c_void_p] * 5
         lib.hidroveri_version.restype = ctypes.c_char_p
         lib.hidroveri_version.argtypes = []
-        return lib
+        # One point is called with the GIL held (PyDLL), which costs less than
+        # letting it go for some 30 ns; the caller passes the C types itself
+        # (no argtypes), which costs less again.
+        one_point = ctypes.PyDLL(path).hidroveri_water_properties
+        one_point.restype = ctypes.c_int
+        return lib, one_point
     raise ImportError("hidroveri: cannot load the C library: " + "; ".join(errors))
 
 
-_lib = _load()
+_lib, _one_point = _load()
+_many_points = _lib.hidroveri_water_properties_array
 
-version = library_version = _lib.hidroveri_version().decode("ascii")
+version: str = _lib.hidroveri_version().decode("ascii")
+library_version = version
 
-
-def _one(kind, t, given=None):
-    """The properties at the float t; `given` is t as the caller wrote it."""
-    rho, nu, pv = ctypes.c_float(), ctypes.c_float(), ctypes.c_float()
-    status = _lib.hidroveri_water_properties(kind, t, ctypes.byref(rho), ctypes.byref(nu), ctypes.byref(pv))
-    if status == _OK:
-        return WaterProperties(rho.value, nu.value, pv.value)
-    if status == _NOT_A_NUMBER:
-        raise ValueError("hidroveri: the temperature is not a number")
-    if status == _OUT_OF_RANGE:
-        raise ValueError(f"hidroveri: temperature {t if given is None else given!r} is outside 1 to 40 degrees Celsius")
-    raise ValueError(f"hidroveri: unknown water (status {status})")
+Temperature = Union[float, int]
+Water = Literal["fresh", "sea"]
+Invalid = Literal["raise", "nan"]
 
 
-def _temperature(t):
-    try:
-        value = float(t)
-    except (TypeError, ValueError):
-        raise ValueError(f"hidroveri: temperature {t!r} is not a number") from None
-    return value
+@overload
+def water_properties(t: Temperature, water: Water = ..., *, invalid: Invalid = ...) -> WaterProperties: ...
+@overload  # a list or tuple, which the next, for arrays, also matches
+def water_properties(t: Sequence[Temperature], water: Water = ..., *,  # type: ignore[misc]
+                     invalid: Invalid = ...) -> List[WaterProperties]: ...
+@overload
+def water_properties(t: Any, water: Water = ..., *, invalid: Invalid = ...) -> WaterProperties: ...
 
 
-def water_properties(t, water="fresh"):
+def water_properties(t: Any, water: Water = "fresh", *, invalid: Invalid = "raise") -> Any:
     """The properties at t degrees Celsius (1 to 40) of water "fresh" or "sea"
     (3.5 % seawater).
 
-    t may be a number (a WaterProperties back), a sequence of numbers (a list
-    of WaterProperties back) or, with numpy, an array (a WaterProperties of
-    three float32 arrays of t's shape back). Raises ValueError for an unknown
-    water, a temperature outside 1 to 40 or one that is not a number.
+    t is one of:
+      - a number: a WaterProperties of Python floats back;
+      - a list or tuple of numbers: a list of WaterProperties back;
+      - a pandas Series: a WaterProperties of three float32 Series with t's
+        index, named density, kinematic_viscosity and vapour_pressure;
+      - an xarray DataArray: a WaterProperties of three float32 DataArrays
+        with t's dimensions and coordinates and their units in attrs["units"];
+      - anything else numpy.asarray takes (numpy arrays of any shape, 0-d and
+        empty included, of floats or integers): a WaterProperties of three
+        float32 arrays of t's shape.
+
+    invalid says what a temperature that is a NaN or outside 1 to 40 gives:
+    "raise" (the default) raises ValueError naming the first such temperature
+    and, for an array, its index; "nan" gives NaN for all three properties at
+    that point and computes the others. A value that is not a temperature at
+    all (a string, None, True, a number too large for a float) and an unknown
+    water always raise ValueError.
     """
-    kind = _WATERS.get(water)
+    kind = _WATERS.get(water) if type(water) is str else None
     if kind is None:
         raise ValueError(f"hidroveri: unknown water {water!r}: 'fresh' or 'sea' expected")
-    numpy = sys.modules.get("numpy")
-    if numpy is not None and isinstance(t, numpy.ndarray):
-        return _array(t, kind)
-    if isinstance(t, Sequence) and not isinstance(t, (str, bytes)):
-        return [_one(kind, _temperature(x), x) for x in t]
-    return _one(kind, _temperature(t), t)
+    if invalid != "raise" and invalid != "nan":
+        raise ValueError(f"hidroveri: invalid={invalid!r}: 'raise' or 'nan' expected")
+    if type(t) is float or type(t) is int:  # the common case first, in few steps
+        rho, nu, pv = _float(), _float(), _float()
+        try:
+            status = _one_point(kind, _float(t), _byref(rho), _byref(nu), _byref(pv))
+        except OverflowError:  # an int too large for a float: _point says so
+            status = None
+        if status == _OK:
+            return _new_tuple(WaterProperties, (rho.value, nu.value, pv.value))
+        return _point(kind, t, invalid)
+    pandas = sys.modules.get("pandas")
+    if pandas is not None and isinstance(t, pandas.Series):
+        return _series(pandas, t, kind, invalid)
+    xarray = sys.modules.get("xarray")
+    if xarray is not None and isinstance(t, xarray.DataArray):
+        return _data_array(xarray, t, kind, invalid)
+    if isinstance(t, (list, tuple)):
+        return [_point(kind, x, invalid) for x in t]
+    if isinstance(t, numbers.Number) or t is None or isinstance(t, (str, bytes, bytearray)):
+        return _point(kind, t, invalid)
+    return _array(t, kind, invalid)
 
 
-def _array(t, kind):
+def _point(kind: int, t: Any, invalid: str) -> WaterProperties:
+    """One temperature, checked and converted as the C library takes it."""
+    if isinstance(t, bool) or not isinstance(t, numbers.Real):
+        raise ValueError(f"hidroveri: temperature {t!r} is not a number")
+    try:
+        value = float(t)
+    except (OverflowError, TypeError, ValueError):
+        text = repr(t)
+        text = text if len(text) <= 24 else f"{text[:12]}...{text[-6:]} ({len(text)} characters)"
+        raise ValueError(f"hidroveri: temperature {text} is too large for a float") from None
+    rho, nu, pv = _float(), _float(), _float()
+    status = _one_point(kind, _float(value), _byref(rho), _byref(nu), _byref(pv))
+    if status == _OK:
+        return WaterProperties(rho.value, nu.value, pv.value)
+    if invalid == "nan":
+        return WaterProperties(_NAN, _NAN, _NAN)
+    raise ValueError(f"hidroveri: temperature {t!r} {_failure(status)}")
+
+
+def _failure(status: int) -> str:
+    if status == _NOT_A_NUMBER:
+        return "is not a number"
+    if status == _OUT_OF_RANGE:
+        return "is outside 1 to 40 degrees Celsius"
+    return f"fails with status {status}"
+
+
+def _compute(values: Any, kind: int, invalid: str, where: Any = None) -> WaterProperties:
+    """The properties of the numpy array values, of its shape, in one call of
+    the library; where(i) names the flat index i in a message."""
     import numpy
 
-    flat = numpy.asarray(t, dtype=numpy.float32).ravel()
-    out = numpy.empty((3, flat.size), dtype=numpy.float32)
-    for i, x in enumerate(flat):
-        out[:, i] = _one(kind, float(x))
-    shape = numpy.shape(t)
-    return WaterProperties(*(column.reshape(shape) for column in out))
+    if values.dtype.kind not in "fiu":
+        raise ValueError(f"hidroveri: temperatures of type {values.dtype} are not numbers")
+    with numpy.errstate(over="ignore"):  # beyond a float32: an infinity, out of range
+        t = numpy.ascontiguousarray(values, dtype=numpy.float32)
+    n = t.size
+    # One block for the three results: one allocation, which a loop of calls
+    # gets back from the allocator rather than as new pages.
+    out = numpy.empty((3,) + values.shape, numpy.float32)
+    at = out.ctypes.data
+    failed = _many_points(kind, n, t.ctypes.data, at, at + 4 * n, at + 8 * n, None)
+    if failed and invalid == "raise":
+        status = numpy.empty(n, numpy.uint8)
+        _many_points(kind, n, t.ctypes.data, None, None, None, status.ctypes.data)
+        i = int(numpy.flatnonzero(status)[0])
+        if where is not None:
+            index = where(i)
+        elif values.ndim == 1:
+            index = i
+        else:
+            index = tuple(int(j) for j in numpy.unravel_index(i, values.shape))
+        given = values.reshape(-1)[i].item()
+        raise ValueError(f"hidroveri: temperature {given!r} at index {index!r} {_failure(int(status[i]))}")
+    return WaterProperties(out[0, ...], out[1, ...], out[2, ...])  # arrays, 0-d ones too
+
+
+def _array(t: Any, kind: int, invalid: str) -> WaterProperties:
+    try:
+        import numpy
+    except ImportError:
+        raise ValueError(f"hidroveri: temperature {t!r} is not a number (arrays need numpy)") from None
+    try:
+        values = numpy.asarray(t)
+    except (OverflowError, TypeError, ValueError) as error:
+        raise ValueError(f"hidroveri: temperatures {t!r} are not numbers: {error}") from None
+    return _compute(values, kind, invalid)
+
+
+def _series(pandas: Any, t: Any, kind: int, invalid: str) -> WaterProperties:
+    """A Series: pandas' missing values become NaN; messages name the label."""
+    if t.dtype.kind == "b":
+        raise ValueError(f"hidroveri: temperatures of type {t.dtype} are not numbers")
+    try:
+        values = t.to_numpy(dtype="float64", na_value=_NAN)
+    except (TypeError, ValueError):
+        raise ValueError(f"hidroveri: temperatures of type {t.dtype} are not numbers") from None
+    result = _compute(values, kind, invalid, where=lambda i: t.index[i])
+    return WaterProperties(*(pandas.Series(v, index=t.index, name=name, copy=False)
+                             for v, name in zip(result, WaterProperties._fields)))
+
+
+def _data_array(xarray: Any, t: Any, kind: int, invalid: str) -> WaterProperties:
+    """A DataArray: the same dimensions and coordinates, and the units."""
+    import numpy
+
+    result = _compute(numpy.asarray(t.values), kind, invalid)
+    return WaterProperties(*(xarray.DataArray(v, coords=t.coords, dims=t.dims, name=name, attrs={"units": unit})
+                             for v, name, unit in zip(result, WaterProperties._fields, UNITS)))

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
@@ -91,6 +93,64 @@ TEST(Library, NullOutputsAreSkipped) {
             }
         }
     }
+}
+
+// The array call against the point call: every hundredth of a degree and the
+// failing temperatures among them, for both waters and an unknown one. Each
+// point has the bits the point call gives, or its status and NaN where it
+// fails; the result counts the failures. Then the same array with the outputs
+// one at a time (the others null), which takes the point-by-point path.
+TEST(Library, ArrayCallGivesEachPointTheBitsOfThePointCall) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> t = {nan, 0.999f, 40.001f, inf, -inf, -nan, 0.0f, 1e30f};
+    const std::size_t bad = t.size();
+    for (int hundredths = 100; hundredths <= 4000; ++hundredths) t.push_back(static_cast<float>(hundredths / 100.0));
+    std::rotate(t.begin(), t.begin() + bad, t.begin() + bad + 2000);  // the failures amid the others
+    const std::size_t n = t.size();
+
+    for (const int water : {int(HIDROVERI_FRESH), int(HIDROVERI_SEA), 7}) {
+        SCOPED_TRACE(testing::Message() << "water " << water);
+        std::vector<float> rho(n, -1), nu(n, -1), pv(n, -1);
+        std::vector<unsigned char> status(n, 99);
+        const std::size_t failed =
+            hidroveri_water_properties_array(water, n, t.data(), rho.data(), nu.data(), pv.data(), status.data());
+        std::size_t expected_failed = 0, differing = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            float one_rho = nan, one_nu = nan, one_pv = nan;
+            const int one = hidroveri_water_properties(water, t[i], &one_rho, &one_nu, &one_pv);
+            expected_failed += one != HIDROVERI_OK;
+            if (status[i] != one || bits(rho[i]) != bits(one_rho) || bits(nu[i]) != bits(one_nu) ||
+                bits(pv[i]) != bits(one_pv)) {
+                if (++differing <= 10) {
+                    ADD_FAILURE() << "T = " << t[i] << ": array " << int(status[i]) << " " << rho[i] << " " << nu[i]
+                                  << " " << pv[i] << ", point " << one << " " << one_rho << " " << one_nu << " "
+                                  << one_pv;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(failed, expected_failed);
+        EXPECT_EQ(failed, water == 7 ? n : bad);
+
+        // One output at a time, or only the statuses: the same bits there.
+        float* const outputs[] = {rho.data(), nu.data(), pv.data()};
+        for (int which = 0; which < 4; ++which) {
+            std::vector<float> one(n, -1);
+            std::vector<unsigned char> one_status(n, 99);
+            float* p[3] = {nullptr, nullptr, nullptr};
+            if (which < 3) p[which] = one.data();
+            EXPECT_EQ(hidroveri_water_properties_array(water, n, t.data(), p[0], p[1], p[2],
+                                                       which == 3 ? one_status.data() : nullptr),
+                      failed);
+            if (which < 3) {
+                EXPECT_EQ(std::memcmp(one.data(), outputs[which], n * sizeof(float)), 0) << "output " << which;
+            } else {
+                EXPECT_EQ(one_status, status);
+            }
+        }
+    }
+    EXPECT_EQ(hidroveri_water_properties_array(HIDROVERI_SEA, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
 }
 
 TEST(Library, VersionAsTextAndNumbers) {

@@ -5,10 +5,16 @@
 #   consumers.sh cmake PREFIX           an out-of-tree project with find_package,
 #                                       linking the shared and the static library
 #   consumers.sh pkg-config PREFIX      cc $(pkg-config --cflags --libs hidroveri)
-#   consumers.sh python PREFIX          python3 importing the installed module
 #   consumers.sh documented PREFIX      reynolds.c of docs/library.md, built by
 #                                       each cc command shown there (shared and
 #                                       static), both printing the same lines
+#   consumers.sh python BUILD PREFIX    cmake --install BUILD --prefix PREFIX (/usr,
+#                                       /usr/local or ~/.local), then Debian's
+#                                       python3 imports the module from there with
+#                                       a clean environment: no PYTHONPATH, HOME a
+#                                       new folder. /usr and /usr/local are an
+#                                       overlay of a private mount namespace
+#                                       (root only, else skipped: status 77).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 expected=998.207214
@@ -69,8 +75,35 @@ documented)
     [ "${outputs[0]}" = "${outputs[1]}" ] || { echo "the static build printed: ${outputs[1]}"; exit 1; }
     ;;
 python)
-    module=$(dirname "$(find "$2" -path '*/hidroveri/__init__.py')")
-    check "$(env -u HIDROVERI_LIBRARY PYTHONPATH="$(dirname "$module")" /usr/bin/python3 -c \
-        'import hidroveri; print(f"{hidroveri.water_properties(20.0).density:.9g}")')"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    import='import sys, hidroveri
+assert hidroveri.__file__.startswith(sys.argv[1] + "/"), hidroveri.__file__
+print(f"{hidroveri.water_properties(20.0).density:.9g}")'
+    prefix=$3
+    if [ "$prefix" = "~/.local" ]; then
+        mkdir "$work/home"
+        prefix=$work/home/.local
+        HOME=$work/home cmake --install "$2" --prefix "$prefix" >/dev/null
+        check "$(cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" /usr/bin/python3 -c "$import" "$prefix")"
+    else
+        # The install goes to an overlay of /usr that only this namespace sees;
+        # without the right to make one (not root, no namespaces) the test is
+        # skipped.
+        status=0
+        printed=$(unshare --mount --propagation private bash -c '
+            set -e
+            { mount -t tmpfs tmpfs "$1" && mkdir "$1/upper" "$1/work" "$1/home" &&
+              mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr; } 2>/dev/null ||
+                exit 77
+            cmake --install "$2" --prefix "$3" >/dev/null
+            cd / && env -i PATH=/usr/bin:/bin HOME="$1/home" /usr/bin/python3 -c "$4" "$3"' \
+            _ "$work" "$2" "$prefix" "$import" 2>&1) || status=$?
+        if [ "$status" -eq 77 ] || { [ "$status" -ne 0 ] && ! unshare --mount true 2>/dev/null; }; then
+            echo "skipped: installing into $prefix for the test needs root and a private mount namespace"
+            exit 77
+        fi
+        check "$printed"
+    fi
     ;;
 esac

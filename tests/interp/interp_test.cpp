@@ -10,6 +10,8 @@
 #include <string>
 
 #include "interp/interp.h"
+#include "numeric/bracket.h"
+#include "numeric/tables.h"
 #include "records/records.h"
 #include "tests/support/fake_platform.h"
 
@@ -68,6 +70,34 @@ TEST(Bracket, LastMatchingIntervalElseZero) {
     };
     for (const Case& c : cases) EXPECT_EQ(hv::interp::bracket(c.n, c.x, c.x0), c.k) << "X0 = " << c.x0;
     EXPECT_EQ(hv::interp::bracket(1, X4, 0), 0);  // one point: no interval
+}
+
+// The bracket of the water tables' temperatures, found without a search, is the
+// search's at every row (where two intervals meet and the search takes the
+// right one), at the eight floats either side of each row, and on a fine grid
+// between them, over the whole column 1 to 40.
+TEST(Bracket, WholeDegreeRowsWithoutASearch) {
+    const int n = hv::water::rows;
+    const float* x = hv::water::temperature;
+    int checked = 0;
+    const auto same = [&](float t) {
+        if (t < 1.0f || t > float(n)) return;
+        ++checked;
+        EXPECT_EQ(hv::interp::bracket_whole(n, t), hv::interp::bracket(n, x, t)) << std::hexfloat << t;
+    };
+    for (int row = 1; row <= n; ++row) {
+        ASSERT_EQ(x[row - 1], float(row));  // what the shortcut rests on
+        float below = float(row), above = float(row);
+        same(below);
+        for (int step = 0; step < 8; ++step) {
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, 100.0f);
+            same(below);
+            same(above);
+        }
+    }
+    for (int i = 1024; i <= 1024 * n; ++i) same(float(i) / 1024.0f);
+    EXPECT_EQ(checked, n * 17 - 16 + 1024 * (n - 1) + 1);
 }
 
 // The values of every mode on the cubic table, to the bit. Modes 1 and 2 use

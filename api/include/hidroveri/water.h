@@ -9,6 +9,7 @@
 #define HIDROVERI_WATER_H
 
 #include <hidroveri/version.h>
+#include <stddef.h>
 
 /* Programs linked with the static library define HIDROVERI_STATIC (the CMake
  * target and pkg-config --static do it for them). */
@@ -34,7 +35,8 @@ enum {
     HIDROVERI_SEA = 2    /* seawater of 3.5 % salinity */
 };
 
-/* What hidroveri_water_properties returns. */
+/* What hidroveri_water_properties returns, and each point's status in
+ * hidroveri_water_properties_array. */
 enum {
     HIDROVERI_OK = 0,
     HIDROVERI_OUT_OF_RANGE = 1,  /* the temperature is below 1 or above 40 */
@@ -49,6 +51,19 @@ enum {
  * water, not a number, out of range; on failure no output is written. */
 HIDROVERI_API int hidroveri_water_properties(int water, float celsius, float* density,
                                                 float* kinematic_viscosity, float* vapour_pressure);
+
+/* hidroveri_water_properties for `count` temperatures in one call: for each
+ * i below count, the properties at celsius[i] go to density[i],
+ * kinematic_viscosity[i] and vapour_pressure[i] (the same floats, to the bit,
+ * as hidroveri_water_properties gives for that temperature) and its status to
+ * status[i]. A point that fails gets a NaN in each of the three outputs; the
+ * other points are computed all the same. A null output pointer, status
+ * included, is skipped. Returns the number of points that failed: 0 when
+ * every point succeeded, count for an unknown water. The arrays may not
+ * overlap. */
+HIDROVERI_API size_t hidroveri_water_properties_array(int water, size_t count, const float* celsius,
+                                                      float* density, float* kinematic_viscosity,
+                                                      float* vapour_pressure, unsigned char* status);
 
 /* The library's version, "1.0.0" for example; static storage. */
 HIDROVERI_API const char* hidroveri_version(void);
