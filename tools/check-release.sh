@@ -78,19 +78,7 @@ echo "check-release: the Linux program is static"
 
 python3 -m zipfile -e "$zip" "$scratch/zip"
 exe=$scratch/zip/hidroveri-$version-windows-x86_64/hidroveri.exe
-python3 - "$exe" "$version" <<'PY' || fail "hidroveri.exe lacks its version resource"
-import sys
-data = open(sys.argv[1], "rb").read()
-for key in ("FileVersion", "ProductVersion"):
-    entry = (key + "\0").encode("utf-16-le")
-    at = data.find(entry)
-    value = data[at + len(entry):at + len(entry) + 64].decode("utf-16-le", "replace")
-    if at < 0 or value.lstrip("\0").split("\0")[0] != sys.argv[2]:
-        sys.exit(1)
-for key in ("ProductName", "FileDescription", "OriginalFilename"):
-    if (key + "\0").encode("utf-16-le") not in data:
-        sys.exit(1)
-PY
+python3 tools/windows/check-version-resource.py "$exe" "$version" || fail "hidroveri.exe lacks its version resource"
 for text in README.md CHANGELOG.md hidroveri.1 docs/{accuracy,library,development}.md include/hidroveri/water.h; do
     f=$scratch/zip/hidroveri-$version-windows-x86_64/$text
     [ "$(grep -c $'\r$' "$f")" -eq "$(wc -l <"$f")" ] || fail "$text in the zip has lines without CR LF"

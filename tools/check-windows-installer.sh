@@ -135,19 +135,7 @@ for kind in html xlsx; do
         cp "$dist/hidroveri-$version.$kind" "$scratch/$kind"
     fi
 done
-/usr/bin/python3 - "$setup" "$version" <<'PY' || fail "the installer lacks its version resource"
-import sys
-data = open(sys.argv[1], "rb").read()
-for key in ("FileVersion", "ProductVersion"):
-    entry = (key + "\0").encode("utf-16-le")
-    at = data.find(entry)
-    value = data[at + len(entry):at + len(entry) + 64].decode("utf-16-le", "replace")
-    if at < 0 or value.lstrip("\0").split("\0")[0] != sys.argv[2]:
-        sys.exit(1)
-for key in ("ProductName", "FileDescription", "OriginalFilename"):
-    if (key + "\0").encode("utf-16-le") not in data:
-        sys.exit(1)
-PY
+/usr/bin/python3 tools/windows/check-version-resource.py "$setup" "$version" || fail "the installer lacks its version resource"
 check "$setup" "$extras"
 python3 tests/e2e/run_case.py tests/e2e/cases/pipe-20 --platform windows -- "$wine" "$install_dir/hidroveri.exe" ||
     fail "the installed hidroveri.exe does not give the T = 20 session"

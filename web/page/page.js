@@ -289,7 +289,7 @@ function makePlots() {
   const xs = [];
   for (let i = 10; i <= 400; i += 1) xs.push(i / 10);
   const column = (water, which, scale) => xs.map((t) => core.property(water, Math.fround(t), which) * scale);
-  const specs = [
+  const charts = [
     { key: "density", which: 0, scale: 1, unit: "kg/m³", decimals: 2 },
     { key: "viscosity", which: 1, scale: 1e6, unit: "10⁻⁶ m²/s", decimals: 3 },
     { key: "vapourPressure", which: 2, scale: 1, unit: "Pa", decimals: 1 },
@@ -297,12 +297,12 @@ function makePlots() {
   const ticks = (u, splits) => splits.map((v) => String(Number(v.toFixed(6))));
   const style = getComputedStyle(document.documentElement);
   const colours = [style.getPropertyValue("--fresh").trim(), style.getPropertyValue("--sea").trim()];
-  for (const spec of specs) {
+  for (const chart of charts) {
     const figure = document.createElement("figure");
     figure.className = "plot";
-    figure.setAttribute("aria-label", `${say(spec.key)}, ${spec.unit}`);
+    figure.setAttribute("aria-label", `${say(chart.key)}, ${chart.unit}`);
     const title = document.createElement("h3");
-    title.textContent = `${say(spec.key)} (${spec.unit})`;
+    title.textContent = `${say(chart.key)} (${chart.unit})`;
     figure.append(title);
     box.append(figure);
     const marker = (u) => {
@@ -319,7 +319,7 @@ function makePlots() {
       ctx.stroke();
       ctx.setLineDash([]);
       [0, 1].forEach((water) => {
-        const y = u.valToPos(core.property(water, current.t, spec.which) * spec.scale, "y", true);
+        const y = u.valToPos(core.property(water, current.t, chart.which) * chart.scale, "y", true);
         ctx.fillStyle = colours[water];
         ctx.beginPath();
         ctx.arc(x, y, 4 * devicePixelRatio, 0, 2 * Math.PI);
@@ -335,16 +335,16 @@ function makePlots() {
       // and no grouping of thousands, in either language.
       axes: [
         { label: "°C", labelSize: 20, size: 36, space: 36, values: ticks },
-        { label: spec.unit, labelSize: 20, size: 58, values: ticks },
+        { label: chart.unit, labelSize: 20, size: 58, values: ticks },
       ],
       legend: { live: false },
       series: [
         { label: "T, °C", value: (u, v) => (v == null ? "–" : v.toFixed(1)) },
-        { label: say("fresh"), stroke: colours[0], width: 2, value: (u, v) => (v == null ? "–" : v.toFixed(spec.decimals)) },
-        { label: say("sea"), stroke: colours[1], width: 2, value: (u, v) => (v == null ? "–" : v.toFixed(spec.decimals)) },
+        { label: say("fresh"), stroke: colours[0], width: 2, value: (u, v) => (v == null ? "–" : v.toFixed(chart.decimals)) },
+        { label: say("sea"), stroke: colours[1], width: 2, value: (u, v) => (v == null ? "–" : v.toFixed(chart.decimals)) },
       ],
       hooks: { draw: [marker] },
-    }, [xs, column(0, spec.which, spec.scale), column(1, spec.which, spec.scale)], figure);
+    }, [xs, column(0, chart.which, chart.scale), column(1, chart.which, chart.scale)], figure);
     plots.push(plot);
   }
 }
