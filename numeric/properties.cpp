@@ -20,16 +20,17 @@ struct ColumnSpline {
     float c[rows][4];
 
     explicit ColumnSpline(const float* y) { interp::build_spline(rows, temperature, y, {tau, c}); }
-    float at(int k, float t) const { return interp::eval_spline(tau, c, k, t); }
 };
 
-// The three columns of one table, found by the column the rules name.
+// The three columns of one table.
 struct Splines {
     const Table& table;
     ColumnSpline rho, nu, pv;
 
     explicit Splines(const Table& t) : table(t), rho(t.rho), nu(t.nu), pv(t.pv) {}
-    const ColumnSpline& of(const float* y) const { return y == table.rho ? rho : y == table.nu ? nu : pv; }
+    const ColumnSpline& of(Column column) const {
+        return column == Column::rho ? rho : column == Column::nu ? nu : pv;
+    }
 };
 
 const Splines& splines(Kind kind) {
@@ -145,7 +146,7 @@ Piece piece(Kind kind, Column column, int k) {
     const Splines& s = splines(kind);
     const float* y = column_of(s.table, column);
     if (held_at_left_row(column, y, k)) return {temperature[k - 1], {y[k - 1], 0.0f, 0.0f, 0.0f}};
-    const ColumnSpline& spline = s.of(y);
+    const ColumnSpline& spline = s.of(column);
     const float(&c)[4] = spline.c[k - 1];
     return {spline.tau[k - 1], {c[0], c[1], c[2], c[3]}};
 }
